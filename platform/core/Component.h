@@ -1,0 +1,103 @@
+#pragma once
+// Components: the behaviour attached to scene objects. The world calls the hooks at fixed moments:
+//   Awake      once, inside the call that first makes the component live on an active object
+//   OnEnable   right after Awake, then whenever the component or its object becomes active
+//   Start      once, deferred to the next start phase, before the first FixedUpdate/Update/LateUpdate
+//   FixedUpdate, Update, LateUpdate   while enabled on an active object
+//   OnDisable  when disabled, when its object leaves the active hierarchy, and before destruction
+//   OnDestroy  when destroyed (only if Awake ran)
+// Every call is guarded: an exception ends that call only, and is reported on the diagnostics log.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Object.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Routine.h"
+
+namespace platform {
+
+class SceneObject;
+class Transform;
+class World;
+struct Collision;
+class Collider;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  virtual const char* TypeName() const = 0;
+  // Lists the authored fields (through the class's Visit).
+  virtual void Reflect(FieldVisitor&) {}
+  // A default-constructed component of the same dynamic type (cloning).
+  virtual std::unique_ptr<Component> CreateSame() const = 0;
+
+  SceneObject& GetSceneObject() const { return *owner_; }
+  Transform& GetTransform() const;
+  World& GetWorld() const;
+
+  bool IsEnabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and on an object active in the hierarchy.
+  bool IsActiveAndEnabled() const;
+
+  // Routines owned by this component.
+  RoutineHandle StartRoutine(Routine routine);
+  // Starts a stopped routine again; it goes on from where it stood, inside this call.
+  void StartRoutine(RoutineHandle handle);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+  bool IsRoutineRunning(RoutineHandle handle) const;
+
+  // Calls the operation registered under `name` for this type after `delay_sec` of game time
+  // (at the earliest in the next frame).
+  RoutineHandle Invoke(std::string_view name, float delay_sec);
+
+  // Hooks.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnCollisionEnter(const Collision&) {}
+
+ private:
+  friend class SceneObject;
+  friend class World;
+  friend class RoutineScheduler;
+
+  SceneObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enable_called_ = false;  // OnEnable ran and OnDisable has not since
+  bool started_ = false;
+  bool pending_start_ = false;
+  bool destroyed_ = false;
+  bool destroy_queued_ = false;
+  uint32_t first_routine_ = 0;  // scheduler slot + 1 of the first routine owned, 0 when none
+};
+
+namespace detail {
+template <class T>
+void ReflectFields(T& self, FieldVisitor& v) {
+  if constexpr (requires { self.Visit(v); }) self.Visit(v);
+}
+}  // namespace detail
+
+}  // namespace platform
+
+// In the body of every concrete component class: names the type and hooks up its Visit.
+#define DP_COMPONENT(T)                                                                  \
+ public:                                                                                 \
+  static constexpr const char* kTypeName = #T;                                           \
+  const char* TypeName() const override { return kTypeName; }                            \
+  void Reflect(::platform::FieldVisitor& v) override { ::platform::detail::ReflectFields(*this, v); } \
+  std::unique_ptr<::platform::Component> CreateSame() const override { return std::make_unique<T>(); } \
+                                                                                         \
+ public:

@@ -1,0 +1,101 @@
+#pragma once
+// Input as the game reads it: one snapshot per frame. The primary pointer (mouse button 0 or the
+// first touch) and the keyboard report went-down / held / went-up edges; reading an edge does not
+// use it up, and a press and a release in one frame are both reported in that frame. Positions are
+// in the game's screen pixels, origin bottom-left, y up.
+//
+// Sources (SDL events, the input script) queue events at any time; Snapshot() applies them at the
+// frame's input phase.
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Keys by their SDL key names ("A", "Left Shift", "Left GUI" for the Command key).
+enum class Key : uint16_t {
+  None = 0,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+  Space, Return, Escape, Tab, Backspace, Delete, Insert, Home, End, PageUp, PageDown,
+  Up, Down, Left, Right,
+  LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt, LeftGUI, RightGUI,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+  Minus, Equals, LeftBracket, RightBracket, Backslash, Semicolon, Apostrophe, Grave, Comma,
+  Period, Slash,
+  Count
+};
+
+// The SDL name of a key ("Left Shift"); "" for Key::None.
+std::string_view KeyName(Key key);
+// The key of an SDL key name, matched without regard to case; nullopt when unknown.
+std::optional<Key> KeyFromName(std::string_view name);
+
+// The game's screen: 1080 x 1920 pixels unless the command line says otherwise.
+struct ScreenSize {
+  int width = 1080;
+  int height = 1920;
+};
+
+class Input {
+ public:
+  // The primary pointer.
+  static bool PointerDown() { return state_.pointer_down; }
+  static bool PointerHeld() { return state_.pointer_held; }
+  static bool PointerUp() { return state_.pointer_up; }
+  static glm::vec3 PointerPosition() { return {state_.pointer_position, 0.0f}; }
+  static int TouchCount() { return state_.touch_count; }
+
+  static bool GetKeyDown(Key key) { return Flags(key) & kDown; }
+  static bool GetKey(Key key) { return Flags(key) & kHeld; }
+  static bool GetKeyUp(Key key) { return Flags(key) & kUp; }
+
+  // The screen the game sees.
+  static ScreenSize Screen() { return screen_; }
+  static void SetScreen(ScreenSize size) { screen_ = size; }
+
+  // Sources queue events; they take effect at the next Snapshot().
+  static void QueuePress(glm::vec2 position);
+  static void QueueMove(glm::vec2 position);
+  static void QueueRelease(std::optional<glm::vec2> position = std::nullopt);
+  static void QueueKeyDown(Key key);
+  static void QueueKeyUp(Key key);
+  static void QueueTouchCount(int count);
+
+  // The frame's input phase: clears last frame's edges and applies queued events in order.
+  static void Snapshot();
+  // Forgets all state and queued events (tests, world start-up).
+  static void Reset();
+
+ private:
+  enum : uint8_t { kDown = 1, kHeld = 2, kUp = 4 };
+  struct State {
+    bool pointer_down = false;
+    bool pointer_held = false;
+    bool pointer_up = false;
+    glm::vec2 pointer_position{0.0f, 0.0f};
+    int touch_count = 0;
+    std::array<uint8_t, static_cast<size_t>(Key::Count)> keys{};
+  };
+  struct Event {
+    enum class Kind : uint8_t { Press, Move, Release, KeyDown, KeyUp, TouchCount } kind;
+    bool has_position = false;
+    glm::vec2 position{0.0f, 0.0f};
+    Key key = Key::None;
+    int count = 0;
+  };
+  static uint8_t Flags(Key key) {
+    auto i = static_cast<size_t>(key);
+    return i < state_.keys.size() ? state_.keys[i] : 0;
+  }
+  static inline State state_{};
+  static inline std::vector<Event> queue_{};
+  static inline ScreenSize screen_{};
+};
+
+}  // namespace platform
