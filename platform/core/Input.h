@@ -1,11 +1,22 @@
 #pragma once
 // Input as the game reads it: one snapshot per frame. The primary pointer (mouse button 0 or the
-// first touch) and the keyboard report went-down / held / went-up edges; reading an edge does not
-// use it up, and a press and a release in one frame are both reported in that frame. Positions are
-// in the game's screen pixels, origin bottom-left, y up.
+// first touch) and the keyboard report went-down / held / went-up edges. Every reader in a frame
+// sees the same snapshot: reading an edge does not use it up, so two polls in one frame both see
+// a press. Positions are in the game's screen pixels, origin bottom-left, y up, z = 0.
 //
 // Sources (SDL events, the input script) queue events at any time; Snapshot() applies them at the
-// frame's input phase.
+// frame's input phase. Snapshot() first clears the previous frame's edges, then applies the queue
+// in order:
+//   press    moves the pointer there; if the pointer was not held: down edge, held.
+//            A press while held only moves it (no second down edge).
+//   move     moves the pointer.
+//   release  moves the pointer there if a position is given; if the pointer was held: up edge,
+//            no longer held. A release while not held only moves it.
+//   key down / key up   the same rules per key (a repeat while held reports nothing).
+// So a press and a release in one frame report PointerDown() and PointerUp() both true in that
+// frame with PointerHeld() false, and the next frame reports all three false; nothing carries
+// over. A release and a new press in one frame report both edges with the pointer held.
+// The touch count is whatever the source last reported (the mouse reports none).
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -17,7 +28,8 @@
 
 namespace platform {
 
-// Keys by their SDL key names ("A", "Left Shift", "Left GUI" for the Command key).
+// Keys by their SDL key names, spelt as SDL_GetKeyName spells them ("A", "Left Shift", "Left GUI"
+// for the Command key, "Return", "PageUp"). The window maps SDL keycodes through KeyFromName.
 enum class Key : uint16_t {
   None = 0,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
@@ -69,7 +81,8 @@ class Input {
 
   // The frame's input phase: clears last frame's edges and applies queued events in order.
   static void Snapshot();
-  // Forgets all state and queued events (tests, world start-up).
+  // Forgets all state and queued events (tests, world start-up). The screen size stays: it comes
+  // from the command line.
   static void Reset();
 
  private:
@@ -93,9 +106,11 @@ class Input {
     auto i = static_cast<size_t>(key);
     return i < state_.keys.size() ? state_.keys[i] : 0;
   }
-  static inline State state_{};
-  static inline std::vector<Event> queue_{};
-  static inline ScreenSize screen_{};
+  // Defined in Input.cpp: a nested type with member initialisers cannot initialise an inline
+  // static member of its own enclosing class.
+  static State state_;
+  static std::vector<Event> queue_;
+  static ScreenSize screen_;
 };
 
 }  // namespace platform
