@@ -1,0 +1,282 @@
+#include "platform/core/InputScript.h"
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <optional>
+#include <system_error>
+
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace platform {
+
+namespace {
+
+// Explicit, not isspace(): the script's meaning must not depend on the locale, and isspace of a
+// byte above 127 is undefined.
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::vector<std::string_view> SplitWords(std::string_view text) {
+  std::vector<std::string_view> words;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    size_t start = i;
+    while (i < text.size() && !IsBlank(text[i])) ++i;
+    if (i > start) words.push_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+// A word as it stands in the file, made safe for a message: quoted, control and non-ASCII bytes
+// escaped, and cut short so a megabyte-long word gives a one-line message.
+std::string Quoted(std::string_view word) {
+  constexpr size_t kShown = 40;
+  std::string out = "\"";
+  for (size_t i = 0; i < word.size() && i < kShown; ++i) {
+    auto c = static_cast<unsigned char>(word[i]);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      out += fmt::format("\\x{:02x}", c);
+    }
+  }
+  if (word.size() > kShown) out += "...";
+  out += '"';
+  return out;
+}
+
+enum class NumberFault { None, NotANumber, NotFinite, OutOfRange };
+
+// Decimal numbers, with an optional sign, fraction and exponent; the whole word must be the number.
+NumberFault ParseNumber(std::string_view word, double& out) {
+  std::string_view text = word;
+  // from_chars takes no '+'; a leading plus before the number is still plain arithmetic.
+  if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') text.remove_prefix(1);
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::general);
+  if (ec == std::errc::result_out_of_range) return NumberFault::OutOfRange;
+  if (ec != std::errc{} || ptr != end) return NumberFault::NotANumber;
+  if (!std::isfinite(out)) return NumberFault::NotFinite;
+  return NumberFault::None;
+}
+
+std::string NumberFaultText(std::string_view what, std::string_view word, NumberFault fault) {
+  switch (fault) {
+    case NumberFault::NotANumber: return fmt::format("{} {} is not a number", what, Quoted(word));
+    case NumberFault::NotFinite: return fmt::format("{} {} is not a finite number", what, Quoted(word));
+    case NumberFault::OutOfRange: return fmt::format("{} {} is out of range", what, Quoted(word));
+    case NumberFault::None: break;
+  }
+  return {};
+}
+
+ScriptParseFn KeyVerb(bool down) {
+  return [down](const ScriptArgs& args) -> ScriptApplyFn {
+    std::string name = args.Rest();
+    if (name.empty()) ScriptArgs::Fail(fmt::format("{} takes a key name", args.Verb()));
+    std::optional<Key> key = KeyFromName(name);
+    if (!key) ScriptArgs::Fail(fmt::format("unknown key name {}", Quoted(name)));
+    if (down) return [k = *key](ScriptContext&) { Input::QueueKeyDown(k); };
+    return [k = *key](ScriptContext&) { Input::QueueKeyUp(k); };
+  };
+}
+
+struct Registry {
+  std::map<std::string, ScriptParseFn, std::less<>> verbs;
+
+  Registry() {
+    verbs["press"] = [](const ScriptArgs& args) -> ScriptApplyFn {
+      args.ExpectCount(2);
+      glm::vec2 p{args.Coordinate(0, "X"), args.Coordinate(1, "Y")};
+      return [p](ScriptContext&) { Input::QueuePress(p); };
+    };
+    verbs["move"] = [](const ScriptArgs& args) -> ScriptApplyFn {
+      args.ExpectCount(2);
+      glm::vec2 p{args.Coordinate(0, "X"), args.Coordinate(1, "Y")};
+      return [p](ScriptContext&) { Input::QueueMove(p); };
+    };
+    verbs["release"] = [](const ScriptArgs& args) -> ScriptApplyFn {
+      args.ExpectCount({0, 2});
+      if (args.Count() == 0) return [](ScriptContext&) { Input::QueueRelease(); };
+      glm::vec2 p{args.Coordinate(0, "X"), args.Coordinate(1, "Y")};
+      return [p](ScriptContext&) { Input::QueueRelease(p); };
+    };
+    verbs["key-down"] = KeyVerb(true);
+    verbs["key-up"] = KeyVerb(false);
+    verbs["quit"] = [](const ScriptArgs& args) -> ScriptApplyFn {
+      args.ExpectCount(0);
+      return [](ScriptContext& context) { context.GetWorld().RequestQuit(); };
+    };
+  }
+};
+
+// Built on first use, so verbs registered from other files' static initialisers find it ready.
+Registry& VerbRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+}  // namespace
+
+std::string ScriptArgs::Rest() const {
+  std::string out;
+  for (std::string_view w : words_) {
+    if (!out.empty()) out += ' ';
+    out += w;
+  }
+  return out;
+}
+
+void ScriptArgs::ExpectCount(std::initializer_list<size_t> allowed) const {
+  for (size_t n : allowed)
+    if (n == words_.size()) return;
+  std::string counts;
+  size_t i = 0;
+  for (size_t n : allowed) {
+    if (i > 0) counts += (i + 1 == allowed.size()) ? " or " : ", ";
+    counts += std::to_string(n);
+    ++i;
+  }
+  const bool one = allowed.size() == 1 && *allowed.begin() == 1;
+  Fail(fmt::format("{} takes {} argument{}, got {}", verb_, counts, one ? "" : "s", words_.size()));
+}
+
+float ScriptArgs::Coordinate(size_t i, std::string_view what) const {
+  if (i >= words_.size()) Fail(fmt::format("{} is missing", what));
+  double value = 0.0;
+  NumberFault fault = ParseNumber(words_[i], value);
+  if (fault == NumberFault::None && std::fabs(value) > std::numeric_limits<float>::max())
+    fault = NumberFault::OutOfRange;
+  if (fault != NumberFault::None) Fail(NumberFaultText(what, words_[i], fault));
+  return static_cast<float>(value);
+}
+
+InputScript InputScript::Parse(std::string_view text, std::string file_name) {
+  InputScript script;
+  script.file_name_ = std::move(file_name);
+  auto error = [&](int line, std::string_view what) {
+    return InputScriptError(fmt::format("{}:{}: {}", script.file_name_, line, what));
+  };
+
+  // A byte-order mark from an editor is not part of the first line.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+
+  std::string_view previous_time_word;
+  int previous_line = 0;
+  int line = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t eol = text.find('\n', pos);
+    if (eol == std::string_view::npos) eol = text.size();
+    std::string_view content = text.substr(pos, eol - pos);
+    pos = eol + 1;
+    ++line;
+
+    content = content.substr(0, content.find('#'));
+    std::vector<std::string_view> words = SplitWords(content);
+    if (words.empty()) continue;
+
+    double time = 0.0;
+    NumberFault fault = ParseNumber(words[0], time);
+    if (fault != NumberFault::None) throw error(line, NumberFaultText("time", words[0], fault));
+    if (time < 0.0) throw error(line, fmt::format("time {} is negative", Quoted(words[0])));
+    if (!script.actions_.empty() && time < script.actions_.back().time)
+      throw error(line, fmt::format("time {} is earlier than {} on line {} (times must not decrease)",
+                                    Quoted(words[0]), Quoted(previous_time_word), previous_line));
+    if (words.size() < 2) throw error(line, fmt::format("no action after the time {}", Quoted(words[0])));
+
+    std::string_view verb = words[1];
+    const Registry& registry = VerbRegistry();
+    auto it = registry.verbs.find(verb);
+    if (it == registry.verbs.end()) {
+      std::string known;
+      for (const auto& [name, parse] : registry.verbs) known += (known.empty() ? "" : ", ") + name;
+      throw error(line, fmt::format("unknown action {} (known: {})", Quoted(verb), known));
+    }
+
+    ScriptArgs args(verb, std::vector<std::string_view>(words.begin() + 2, words.end()));
+    ScriptApplyFn apply;
+    try {
+      apply = it->second(args);
+    } catch (const std::exception& e) {
+      throw error(line, e.what());
+    }
+    script.actions_.push_back(Action{time, line, std::string(verb), std::move(apply)});
+    previous_time_word = words[0];
+    previous_line = line;
+  }
+  return script;
+}
+
+InputScript InputScript::Load(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) throw InputScriptError(fmt::format("{}: cannot open ({})", path, std::strerror(errno)));
+  std::string text;
+  char buffer[65536];
+  size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  const bool failed = std::ferror(file) != 0;
+  const int saved_errno = errno;
+  std::fclose(file);
+  if (failed) throw InputScriptError(fmt::format("{}: cannot read ({})", path, std::strerror(saved_errno)));
+  return Parse(text, path);
+}
+
+void InputScript::RegisterVerb(std::string verb, ScriptParseFn parse) {
+  bool well_formed = !verb.empty() && verb.find('#') == std::string::npos;
+  for (char c : verb) well_formed = well_formed && !IsBlank(c) && c != '\n';
+  if (!well_formed) throw std::invalid_argument(fmt::format("input script verb {} is not one word", Quoted(verb)));
+  if (!parse) throw std::invalid_argument(fmt::format("input script verb {} has no parse function", Quoted(verb)));
+  VerbRegistry().verbs[std::move(verb)] = std::move(parse);
+}
+
+bool InputScript::HasVerb(std::string_view verb) {
+  const auto& verbs = VerbRegistry().verbs;
+  return verbs.find(verb) != verbs.end();
+}
+
+std::vector<std::string> InputScript::Verbs() {
+  std::vector<std::string> names;
+  for (const auto& [name, parse] : VerbRegistry().verbs) names.push_back(name);
+  return names;
+}
+
+void InputScriptSystem::BeforeInput(World& world) {
+  ScriptContext context(world, Time::State().frame_time);
+  // Follow-ups were promised to this frame, so they go before what falls due in it.
+  std::vector<FollowUp> follow_ups = std::move(follow_ups_);
+  follow_ups_.clear();
+  for (const FollowUp& f : follow_ups) Apply(world, context, f.line, f.apply);
+
+  const auto& actions = script_.Actions();
+  while (next_ < actions.size() && actions[next_].time <= context.FrameTime() + kTimeTolerance) {
+    const InputScript::Action& action = actions[next_++];
+    Apply(world, context, action.line, action.apply);
+  }
+}
+
+void InputScriptSystem::Apply(World& world, ScriptContext& context, int line, const ScriptApplyFn& apply) {
+  try {
+    if (apply) apply(context);
+  } catch (const std::exception& e) {
+    Log::DiagError(fmt::format("{}:{}: {}", script_.FileName(), line, e.what()));
+    world.SetQuitCode(1);
+    world.RequestQuit();
+  }
+  for (ScriptApplyFn& fn : context.next_frame_) follow_ups_.push_back({line, std::move(fn)});
+  context.next_frame_.clear();
+}
+
+}  // namespace platform
