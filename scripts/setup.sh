@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev libsqlite3-dev
-  libpugixml-dev nlohmann-json3-dev libglm-dev libstb-dev
+  libpugixml-dev nlohmann-json3-dev libglm-dev libstb-dev libfmt-dev libcli11-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   libegl1 libegl-mesa0 libgl1-mesa-dri libgles2

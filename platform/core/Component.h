@@ -81,6 +81,7 @@ class Component : public Object {
   bool destroyed_ = false;
   bool destroy_queued_ = false;
   uint32_t first_routine_ = 0;  // scheduler slot + 1 of the first routine owned, 0 when none
+  size_t live_index_ = static_cast<size_t>(-1);  // place in the world's update list
 };
 
 namespace detail {

@@ -2,6 +2,7 @@
 // Engine objects (scene objects and components) and Ref<T>: a weak handle of slot index and
 // generation. A Ref reads as none once its object is destroyed, so no stale pointer is ever
 // followed.
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <vector>

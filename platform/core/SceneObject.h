@@ -135,6 +135,7 @@ class SceneObject final : public Object {
   bool keep_on_load_ = false;
   bool destroy_queued_ = false;
   bool destroyed_ = false;
+  size_t world_index_ = 0;  // place in the world's object list
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;

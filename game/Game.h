@@ -1,0 +1,30 @@
+#pragma once
+// The game's start-up, shared by the executable and the end-to-end tests.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct GameOptions {
+  bool headless = false;
+  long long frames = -1;            // -1: until quit
+  std::optional<double> fixed_dt;   // set: the fixed clock, deterministic
+  std::optional<uint64_t> seed;     // unset: from the clock
+  int screen_width = 1080;
+  int screen_height = 1920;
+  std::string data_dir = ".";
+  std::string assets_dir = "assets";
+  std::string log_file;
+  std::string input_script;
+};
+
+// Parses the command line. Returns an exit code when the program should stop at once (help,
+// a bad option), with the message already printed.
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptions& out);
+
+// Runs the game with those options; the process exit code.
+int RunGame(const GameOptions& options);
+
+}  // namespace game

@@ -1,0 +1,61 @@
+#include "platform/core/Component.h"
+
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/World.h"
+
+namespace platform {
+
+Transform& Component::GetTransform() const { return owner_->GetTransform(); }
+World& Component::GetWorld() const { return owner_->GetWorld(); }
+
+bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && owner_->ActiveInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (destroyed_ || owner_ == nullptr || !owner_->ActiveInHierarchy() || GetWorld().HooksSuspended()) return;
+  if (enabled) {
+    GetWorld().BringToLife(*this);
+  } else {
+    GetWorld().DisableComponent(*this);
+  }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  if (destroyed_ || owner_ == nullptr) return {};
+  return GetWorld().Routines().Start(*this, std::move(routine));
+}
+
+void Component::StartRoutine(RoutineHandle handle) {
+  if (owner_) GetWorld().Routines().Resume(handle);
+}
+
+void Component::StopRoutine(RoutineHandle handle) {
+  if (owner_) GetWorld().Routines().Stop(handle);
+}
+
+void Component::StopAllRoutines() {
+  if (owner_) GetWorld().Routines().StopAll(*this);
+}
+
+bool Component::IsRoutineRunning(RoutineHandle handle) const {
+  return owner_ && GetWorld().Routines().IsRunning(handle);
+}
+
+namespace {
+Routine InvokeLater(Component& c, std::string name, float delay_sec) {
+  co_await WaitSeconds{delay_sec};
+  if (!TypeRegistry::Call(c, name))
+    Log::DiagError("Invoke: " + std::string(c.TypeName()) + " has no operation '" + name + "'");
+}
+}  // namespace
+
+RoutineHandle Component::Invoke(std::string_view name, float delay_sec) {
+  return StartRoutine(InvokeLater(*this, std::string(name), delay_sec));
+}
+
+}  // namespace platform
