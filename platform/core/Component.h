@@ -96,8 +96,8 @@ void ReflectFields(T& self, FieldVisitor& v) {
 // In the body of every concrete component class: names the type and hooks up its Visit.
 #define DP_COMPONENT(T)                                                                  \
  public:                                                                                 \
-  static constexpr const char* kTypeName = #T;                                           \
-  const char* TypeName() const override { return kTypeName; }                            \
+  static constexpr const char* StaticTypeName() { return #T; }                           \
+  const char* TypeName() const override { return #T; }                                   \
   void Reflect(::platform::FieldVisitor& v) override { ::platform::detail::ReflectFields(*this, v); } \
   std::unique_ptr<::platform::Component> CreateSame() const override { return std::make_unique<T>(); } \
                                                                                          \

@@ -47,7 +47,7 @@ void SceneObject::ActivateWalk() {
   }
   for (size_t i = 0; i < children_.size(); ++i) {
     SceneObject* child = children_[i];
-    if (child->active_self_ && !child->destroyed_ && !child->active_in_hierarchy_) child->ActivateWalk();
+    if (child->active_self_ && !child->destroyed_) child->ActivateWalk();  // idempotent for live parts
     if (!active_in_hierarchy_ || destroyed_) return;
   }
 }

@@ -34,8 +34,8 @@ class TypeRegistry {
  public:
   template <class T>
   static ComponentType& Register() {
-    ComponentType& t = Types()[T::kTypeName];
-    t.name = T::kTypeName;
+    ComponentType& t = Types()[T::StaticTypeName()];
+    t.name = T::StaticTypeName();
     t.create = [] { return std::make_unique<T>(); };
     return t;
   }

@@ -1,6 +1,8 @@
 #include "platform/core/World.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string>
 #include <cmath>
 #include <stdexcept>
 
@@ -12,6 +14,8 @@ namespace platform {
 namespace {
 World* current_world = nullptr;
 constexpr double kStepEpsilon = 1e-9;
+// Delays are floats: a 0.1 s delay is due in the frame at 0.1 s, not one later.
+constexpr double kWaitEpsilon = 1e-6;
 constexpr double kMinFrameSeconds = 1e-6;
 constexpr double kMaxFrameSeconds = 1.0 / 3.0;
 
@@ -289,7 +293,7 @@ void World::RunDestroys() {
     size_t w = 0;
     for (size_t r = 0; r < delayed_destroys_.size(); ++r) {
       DelayedDestroy d = delayed_destroys_[r];
-      if (d.due <= now + kStepEpsilon) {
+      if (d.due <= now + kWaitEpsilon) {
         destroy_queue_.push_back(d.target);
       } else {
         delayed_destroys_[w++] = d;
@@ -507,7 +511,14 @@ void World::AdvanceClock() {
 void World::RunFixedSteps() {
   TimeState& t = Time::State();
   const double frame_time = t.frame_time;
-  const double dt = t.fixed_delta_time;
+  // The decimal the step was given as (0.02, not 0.0199999996), so steps and frames of the
+  // same length line up exactly.
+  if (t.fixed_delta_time != step_float_) {
+    step_float_ = t.fixed_delta_time;
+    std::string text = NumberText(step_float_);
+    std::from_chars(text.data(), text.data() + text.size(), step_seconds_);
+  }
+  const double dt = step_seconds_;
   int steps = 0;
   while (static_cast<double>(next_step_) * dt <= frame_time + kStepEpsilon) {
     if (steps == kMaxStepsPerFrame) {

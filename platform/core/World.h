@@ -204,6 +204,8 @@ class World {
   long long next_step_ = 0;  // the next physics step runs at next_step_ * fixed step
   long long frames_run_ = 0;
   float frame_delta_ = 0.02f;
+  float step_float_ = 0.0f;     // the fixed step as set...
+  double step_seconds_ = 0.02;  // ...and as the decimal it was written as
   bool quit_requested_ = false;
   int quit_code_ = 0;
   World* previous_current_ = nullptr;
