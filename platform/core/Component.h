@@ -59,9 +59,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions note that the type does not override them, so the world stops calling
+  // them: an override must not call its base.
+  virtual void FixedUpdate() { unused_hooks_ |= kNoFixedUpdate; }
+  virtual void Update() { unused_hooks_ |= kNoUpdate; }
+  virtual void LateUpdate() { unused_hooks_ |= kNoLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider&) {}
@@ -72,7 +74,9 @@ class Component : public Object {
   friend class World;
   friend class RoutineScheduler;
 
+  enum : uint8_t { kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4 };
   SceneObject* owner_ = nullptr;
+  uint8_t unused_hooks_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool enable_called_ = false;  // OnEnable ran and OnDisable has not since

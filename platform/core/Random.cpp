@@ -1,5 +1,7 @@
 #include "platform/core/Random.h"
 
+#include <utility>
+
 namespace platform {
 
 Pcg32::Pcg32(uint64_t seed, uint64_t stream) { Seed(seed, stream); }

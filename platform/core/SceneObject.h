@@ -78,14 +78,21 @@ class SceneObject final : public Object {
 
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components_) {
-      if (c->destroyed_) continue;
-      if constexpr (std::is_base_of_v<Component, T>) {
-        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());  // the common case, no cast walk
+    if constexpr (std::is_base_of_v<Component, T> && std::is_final_v<T>) {
+      // A final type has no derived classes: an exact type match is the whole answer.
+      for (const auto& c : components_)
+        if (!c->destroyed_ && typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+      return nullptr;
+    } else {
+      for (const auto& c : components_) {
+        if (c->destroyed_) continue;
+        if constexpr (std::is_base_of_v<Component, T>) {
+          if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());  // no cast walk
+        }
+        if (T* t = dynamic_cast<T*>(c.get())) return t;
       }
-      if (T* t = dynamic_cast<T*>(c.get())) return t;
+      return nullptr;
     }
-    return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {

@@ -104,6 +104,7 @@ void World::BringToLife(Component& c) {
     c.awoken_ = true;
     c.live_index_ = live_.size();
     live_.push_back(&c);
+    live_skip_.push_back(0);
     try {
       c.Awake();
     } catch (...) {
@@ -165,17 +166,20 @@ void World::RunStartPhase() {
 }
 
 template <class Hook>
-void World::CallEach(const char* name, Hook hook) {
-  // Components that come to life during the phase get their first calls next frame.
+void World::CallEach(const char* name, uint8_t unused_bit, Hook hook) {
+  // Components that come to life during the phase get their first calls next frame. The
+  // skip bits sit beside the list, so components without this hook are not even touched.
   const size_t n = live_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (live_skip_[i] & unused_bit) continue;
     Component* c = live_[i];
-    if (c == nullptr || !c->started_ || !c->enabled_ || !c->owner_->active_in_hierarchy_) continue;
+    if (!c->started_ || !c->enabled_ || !c->owner_->active_in_hierarchy_) continue;
     try {
       hook(*c);
     } catch (...) {
       ReportException(*c, name);
     }
+    if (live_[i] == c) live_skip_[i] |= c->unused_hooks_;
   }
 }
 
@@ -223,6 +227,7 @@ void World::DestroyComponentNow(Component& c) {
   for (FrameSystem* s : systems_) s->ComponentDestroyed(*this, c);
   if (c.live_index_ < live_.size() && live_[c.live_index_] == &c) {
     live_[c.live_index_] = nullptr;
+    live_skip_[c.live_index_] = 0xFF;
     live_holes_ = true;
   }
   ObjectTable::Remove(c.GetHandle());
@@ -320,9 +325,11 @@ void World::FreeGraveyard() {
     for (size_t r = 0; r < live_.size(); ++r) {
       if (live_[r] == nullptr) continue;
       live_[r]->live_index_ = w;
+      live_skip_[w] = live_skip_[r];
       live_[w++] = live_[r];
     }
     live_.resize(w);
+    live_skip_.resize(w);
     live_holes_ = false;
   }
   if (graveyard_.empty() && component_graveyard_.empty()) return;
@@ -529,7 +536,7 @@ void World::RunFixedSteps() {
     t.in_fixed_step = true;
     t.time = static_cast<double>(next_step_) * dt;
     t.delta_time = static_cast<float>(dt);
-    CallEach("FixedUpdate", [](Component& c) { c.FixedUpdate(); });
+    CallEach("FixedUpdate", Component::kNoFixedUpdate, [](Component& c) { c.FixedUpdate(); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(*this, static_cast<float>(dt));
     ++next_step_;
     ++steps;
@@ -551,9 +558,9 @@ void World::Step() {
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeInput(*this);
   Input::Snapshot();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterInput(*this);
-  CallEach("Update", [](Component& c) { c.Update(); });
+  CallEach("Update", Component::kNoUpdate, [](Component& c) { c.Update(); });
   routines_.Tick(Time::State().frame_time, Time::State().frame_count);
-  CallEach("LateUpdate", [](Component& c) { c.LateUpdate(); });
+  CallEach("LateUpdate", Component::kNoLateUpdate, [](Component& c) { c.LateUpdate(); });
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render(*this);
   RunDestroys();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame(*this);

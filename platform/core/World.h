@@ -178,7 +178,7 @@ class World {
   void RunFixedSteps();
   void PerformSceneLoad(int index);
   template <class Hook>
-  void CallEach(const char* name, Hook hook);
+  void CallEach(const char* name, uint8_t unused_bit, Hook hook);
 
   std::unique_ptr<Clock> clock_;
   std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, templates included
@@ -187,6 +187,7 @@ class World {
   std::vector<Component*> pending_start_;
   std::vector<Component*> start_batch_;
   std::vector<Component*> live_;  // awoken components in creation order; holes are nullptr
+  std::vector<uint8_t> live_skip_;  // per entry: hooks not to call (all bits for a hole)
   bool live_holes_ = false;
   struct DelayedDestroy {
     Handle target;

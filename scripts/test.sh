@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian machine, builds the address + undefined-behaviour sanitizer
+# configuration and runs every test in it. Prints how long each phase took.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc 2>/dev/null || echo 2)
+phase_start=$SECONDS
+phase() {
+  local now=$SECONDS
+  echo "== $1 took $((now - phase_start)) s"
+  phase_start=$now
+}
+total_start=$SECONDS
+
+bash scripts/setup.sh
+phase "set-up"
+
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+phase "asan build"
+
+export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen
+export LSAN_OPTIONS="suppressions=$PWD/cmake/lsan.supp"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ctest --preset asan -j "$jobs"
+phase "tests"
+
+# The executable itself, as a player would start it with no display.
+./build/asan/game/discpass --headless --frames 120 --fixed-dt 0.02 --seed 1 >/dev/null
+phase "headless run"
+
+echo "== all passed in $((SECONDS - total_start)) s"
