@@ -265,6 +265,7 @@ void World::DestroyNow(SceneObject& object) {
     for (FrameSystem* s : systems_) s->ComponentDestroyed(*this, c);
     if (c.live_index_ < live_.size() && live_[c.live_index_] == &c) {
       live_[c.live_index_] = nullptr;
+      live_skip_[c.live_index_] = 0xFF;
       live_holes_ = true;
     }
     ObjectTable::Remove(c.GetHandle());
