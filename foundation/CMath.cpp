@@ -53,7 +53,9 @@ float CMath::SignedAngle(const Vec3& from, const Vec3& to) {
 
 float CMath::GetAngle(const Vec3& v1, const Vec3& v2) { return std::acos(glm::dot(v1, v2)) * kRadToDeg; }
 
-Vec3 CMath::RotateVec(const Vec3& vec, const Vec3& axis, float ang_deg) { return Normalise(Rotate(vec, axis, ang_deg)); }
+Vec3 CMath::RotateVec(const Vec3& vec, const Vec3& axis, float ang_deg) {
+  return Normalise(Rotate(vec, axis, ang_deg));
+}
 
 Vec3 CMath::RotatePointAround(const Vec3& pt, const Vec3& center, const Vec3& axis, float ang_deg) {
   return Rotate(pt - center, axis, ang_deg) + center;
@@ -166,7 +168,9 @@ bool CMath::CheckRangeLowerInclusiveUpperExclusive(float val, float lower, float
   return lower <= val && val < upper;
 }
 
-bool CMath::CheckRangeLowerInclusiveUpperExclusive(int val, int lower, int upper) { return lower <= val && val < upper; }
+bool CMath::CheckRangeLowerInclusiveUpperExclusive(int val, int lower, int upper) {
+  return lower <= val && val < upper;
+}
 
 bool CMath::CheckRangeLowerInclusiveUpperInclusive(float val, float lower, float upper) {
   return lower <= val && val <= upper;

@@ -9,7 +9,8 @@
 #include "platform/core/Log.h"
 
 void CSubject::Subscribe(IObserver* observer) {
-  if (observer == nullptr) throw std::invalid_argument("cannot subscribe a null observer to subject " + std::to_string(SubjectKey));
+  if (observer == nullptr)
+    throw std::invalid_argument("cannot subscribe a null observer to subject " + std::to_string(SubjectKey));
   if (std::find(observers.begin(), observers.end(), observer) != observers.end()) {
     platform::Log::Info("Already Added Observer");
     return;
