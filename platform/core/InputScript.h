@@ -51,6 +51,7 @@ class ScriptArgs {
 
   std::string_view Verb() const { return verb_; }
   size_t Count() const { return words_.size(); }
+  // Throws std::out_of_range past the last word (reported like any refusal).
   std::string_view Word(size_t i) const { return words_.at(i); }
   // Every word after the verb joined by single spaces ("Left   Shift" reads "Left Shift").
   std::string Rest() const;
