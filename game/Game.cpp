@@ -100,7 +100,15 @@ int RunGame(const GameOptions& options) {
     Log::DiagInfo("headless with no --frames and no input script: running 600 frames");
     frames = 600;
   }
-  world.Run(frames);
+  if (frames < 0 && options.headless && script) {
+    // Headless and unbounded: the script is the whole run; stop the frame after its last action.
+    while (!world.QuitRequested()) {
+      world.Step();
+      if (script->Exhausted()) break;
+    }
+  } else {
+    world.Run(frames);
+  }
   if (script) world.RemoveSystem(*script);
   Log::DiagInfo("ran " + std::to_string(platform::Time::FrameCount() + 1) + " frames, game time " +
                 platform::NumberText(platform::Time::Now()) + " s");

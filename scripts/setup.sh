@@ -9,7 +9,7 @@ PACKAGES=(
   libpugixml-dev nlohmann-json3-dev libglm-dev libstb-dev libfmt-dev libcli11-dev libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  libegl1 libegl-mesa0 libgl1-mesa-dri libgles2
+  libegl1 libegl-mesa0 libgl1-mesa-dri libgles2 fonts-dejavu-core fontconfig
 )
 
 missing=()

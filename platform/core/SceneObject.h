@@ -81,13 +81,14 @@ class SceneObject final : public Object {
     if constexpr (std::is_base_of_v<Component, T> && std::is_final_v<T>) {
       // A final type has no derived classes: an exact type match is the whole answer.
       for (const auto& c : components_)
-        if (!c->destroyed_ && typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        if (const Component& ref = *c; !ref.destroyed_ && typeid(ref) == typeid(T)) return static_cast<T*>(c.get());
       return nullptr;
     } else {
       for (const auto& c : components_) {
         if (c->destroyed_) continue;
         if constexpr (std::is_base_of_v<Component, T>) {
-          if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());  // no cast walk
+          const Component& ref = *c;
+          if (typeid(ref) == typeid(T)) return static_cast<T*>(c.get());  // no cast walk
         }
         if (T* t = dynamic_cast<T*>(c.get())) return t;
       }
