@@ -14,7 +14,7 @@ struct GameOptions {
   std::optional<uint64_t> seed;     // unset: from the clock
   int screen_width = 1080;
   int screen_height = 1920;
-  std::string data_dir = ".";
+  std::string data_dir;  // empty: $XDG_DATA_HOME/discpass (or ~/.local/share/discpass)
   std::string assets_dir = "assets";
   std::string log_file;
   std::string input_script;
