@@ -27,6 +27,16 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --preset asan -j "$jobs"
 phase "tests"
 
+# Short fuzz runs: every parser of outside input gets a few seconds of random bytes.
+mkdir -p build/asan/fuzz-corpus
+for fuzzer in build/asan/fuzz/*_fuzz; do
+  [ -x "$fuzzer" ] || continue
+  corpus="build/asan/fuzz-corpus/$(basename "$fuzzer")"
+  mkdir -p "$corpus"
+  "$fuzzer" -max_total_time="${FUZZ_SECONDS:-20}" -timeout=10 -rss_limit_mb=2048 "$corpus" 2>&1 | tail -n 2
+done
+phase "fuzz runs"
+
 # The executable itself, as a player would start it with no display.
 ./build/asan/game/discpass --headless --frames 120 --fixed-dt 0.02 --seed 1 >/dev/null
 phase "headless run"
