@@ -208,3 +208,41 @@ TEST_F(Routines, InvokeCallsARegisteredOperationByNameAfterTheDelay) {
 }
 
 }  // namespace
+
+namespace {
+
+struct AppBase : Component {
+  DP_COMPONENT(AppBase)
+  int plays = 0;
+  void StartPlay() { ++plays; }
+  Routine CrCountdown() {
+    ++plays;
+    co_await NextFrame{};
+    ++plays;
+  }
+};
+struct ProductApp : AppBase {
+  DP_COMPONENT(ProductApp)
+};
+
+TEST(TypeRegistry, OperationsAndRoutinesByNameAreInheritedByDerivedTypes) {
+  TypeRegistry::Register<AppBase>().Operation("StartPlay", &AppBase::StartPlay).RoutineOp("CrCountdown", &AppBase::CrCountdown);
+  TypeRegistry::Register<ProductApp>();
+  World world;
+  auto& app = world.CreateObject("app").AddComponent<ProductApp>();
+  EXPECT_TRUE(TypeRegistry::Call(app, "StartPlay"));
+  EXPECT_EQ(app.plays, 1);
+  EXPECT_FALSE(TypeRegistry::Call(app, "Missing"));
+  world.Step();
+  RoutineHandle h = TypeRegistry::StartRoutine(app, "CrCountdown");
+  EXPECT_TRUE(h);
+  EXPECT_EQ(app.plays, 2);
+  world.Step();
+  EXPECT_EQ(app.plays, 3);
+  auto made = TypeRegistry::Create("ProductApp");
+  ASSERT_NE(made, nullptr);
+  EXPECT_STREQ(made->TypeName(), "ProductApp");
+  EXPECT_EQ(TypeRegistry::Create("Nope"), nullptr);
+}
+
+}  // namespace
