@@ -1,0 +1,60 @@
+#pragma once
+// The two folders the game reads and writes: the writable data folder (stored settings, XML object
+// files, analytics) and the read-only packaged folder (assets/). A relative path handed to the
+// framework never leaves its folder: ".." parts and absolute paths are refused with a message on
+// the diagnostics log. Absolute paths given on purpose go through the plain file functions.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Why a relative path was refused; empty when it is fine.
+std::string RelativePathProblem(std::string_view relative);
+
+class Folders {
+ public:
+  // `data_dir` empty: DefaultDataFolder(). `assets_dir` empty: "assets". The data folder is
+  // created when missing (a failure is reported and later writes fail with their own message).
+  Folders(std::filesystem::path data_dir, std::filesystem::path assets_dir);
+  ~Folders();
+  Folders(const Folders&) = delete;
+  Folders& operator=(const Folders&) = delete;
+
+  // The last constructed and still alive, or nullptr.
+  static Folders* Current();
+
+  // $XDG_DATA_HOME/discpass, else $HOME/.local/share/discpass, else ./discpass-data.
+  static std::filesystem::path DefaultDataFolder();
+
+  const std::filesystem::path& Data() const { return data_; }
+  const std::filesystem::path& Assets() const { return assets_; }
+  // The folders as text, as they are joined in messages ("<folder>/<relative>").
+  std::string DataText() const { return data_.string(); }
+  std::string AssetsText() const { return assets_.string(); }
+
+  // `folder + "/" + relative`, or nothing (reported) when `relative` would leave the folder.
+  std::optional<std::filesystem::path> DataFile(std::string_view relative) const;
+  std::optional<std::filesystem::path> AssetFile(std::string_view relative) const;
+
+  // The same check for any folder; `what` names the folder in the message ("data folder").
+  static std::optional<std::filesystem::path> Inside(const std::filesystem::path& folder, std::string_view relative,
+                                                     std::string_view what);
+
+ private:
+  std::filesystem::path data_;
+  std::filesystem::path assets_;
+  Folders* previous_ = nullptr;
+};
+
+// Plain file access at a path taken as given.
+namespace Files {
+bool Exists(const std::filesystem::path& path);
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> Read(const std::filesystem::path& path);
+// Creates or truncates the file and writes `bytes`; false (reported) on failure.
+bool Write(const std::filesystem::path& path, std::string_view bytes);
+}  // namespace Files
+
+}  // namespace platform
