@@ -1,0 +1,37 @@
+#pragma once
+// A capsule along `Direction`: `Height` local units from end to end (caps included) and `Radius`
+// local units thick, around `Center`. A height below twice the radius makes a sphere.
+#include "platform/physics/Collider.h"
+
+namespace platform {
+
+class CapsuleCollider final : public Collider {
+  DP_COMPONENT(CapsuleCollider)
+
+  float Radius() const { return radius_; }
+  void SetRadius(float radius);  // finite and positive, else reported and kept
+  float Height() const { return height_; }
+  void SetHeight(float height);  // finite and >= 0, else reported and kept
+  Axis Direction() const { return direction_; }
+  void SetDirection(Axis axis);
+
+  ColliderShape Shape(glm::vec3 scale) const override;
+
+  template <class V>
+  void Visit(V& v) {
+    VisitCollider(v);
+    v("Radius", radius_);
+    v("Height", height_);
+    v("Direction", direction_);
+  }
+
+ protected:
+  void ValidateShapeFields() override;
+
+ private:
+  float radius_ = 0.5f;
+  float height_ = 2.0f;
+  Axis direction_ = Axis::Y;
+};
+
+}  // namespace platform
