@@ -1,0 +1,137 @@
+#include "platform/device/Analytics.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/Log.h"
+#include "platform/storage/Folders.h"
+
+namespace platform {
+namespace {
+
+// The length of a well-formed UTF-8 sequence at `s[i]`, or 0.
+size_t Utf8Length(std::string_view s, size_t i) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = byte(i);
+  size_t n;
+  uint32_t cp;
+  if (c < 0x80) return 1;
+  if ((c & 0xE0) == 0xC0) {
+    n = 2;
+    cp = c & 0x1F;
+  } else if ((c & 0xF0) == 0xE0) {
+    n = 3;
+    cp = c & 0x0F;
+  } else if ((c & 0xF8) == 0xF0) {
+    n = 4;
+    cp = c & 0x07;
+  } else {
+    return 0;
+  }
+  if (i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (byte(i + k) & 0x3F);
+  }
+  // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+  static const uint32_t kMin[5] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+void AppendString(std::string& out, std::string_view s) {
+  out += '"';
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    switch (c) {
+      case '"': out += "\\\""; ++i; continue;
+      case '\\': out += "\\\\"; ++i; continue;
+      case '\b': out += "\\b"; ++i; continue;
+      case '\f': out += "\\f"; ++i; continue;
+      case '\n': out += "\\n"; ++i; continue;
+      case '\r': out += "\\r"; ++i; continue;
+      case '\t': out += "\\t"; ++i; continue;
+      default: break;
+    }
+    if (c < 0x20 || c == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+      ++i;
+      continue;
+    }
+    size_t n = Utf8Length(s, i);
+    if (n == 0) {
+      out += "\xEF\xBF\xBD";  // U+FFFD for a byte that is not UTF-8
+      ++i;
+      continue;
+    }
+    out.append(s.substr(i, n));
+    i += n;
+  }
+  out += '"';
+}
+
+void AppendValue(std::string& out, const AnalyticsValue& v) {
+  struct {
+    std::string& out;
+    void operator()(std::nullptr_t) { out += "null"; }
+    void operator()(bool b) { out += b ? "true" : "false"; }
+    void operator()(int64_t i) { out += std::to_string(i); }
+    void operator()(double d) { out += std::isfinite(d) ? NumberText(d) : "null"; }
+    void operator()(const std::string& s) { AppendString(out, s); }
+  } visitor{out};
+  std::visit(visitor, v);
+}
+
+}  // namespace
+
+std::string AnalyticsJsonLine(std::string_view event, const std::vector<AnalyticsArg>& args) {
+  std::string out = "{\"event\": ";
+  AppendString(out, event);
+  for (const AnalyticsArg& a : args) {
+    out += ", ";
+    AppendString(out, a.name);
+    out += ": ";
+    AppendValue(out, a.value);
+  }
+  out += '}';
+  return out;
+}
+
+JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path file) : file_(std::move(file)) {
+  out_ = std::fopen(file_.c_str(), "ab");
+  if (out_ == nullptr) {
+    reported_ = true;
+    Log::DiagError("analytics file '" + file_.string() + "' cannot be opened (" + std::strerror(errno) +
+                   "); analytics events are dropped");
+  }
+}
+
+JsonLinesAnalytics::JsonLinesAnalytics(const Folders& folders)
+    : JsonLinesAnalytics(std::filesystem::path(folders.DataText() + "/" + kFileName)) {}
+
+JsonLinesAnalytics::~JsonLinesAnalytics() {
+  if (out_) std::fclose(out_);
+}
+
+void JsonLinesAnalytics::Event(std::string_view event, const std::vector<AnalyticsArg>& args) {
+  if (out_ == nullptr) {
+    ++dropped_;
+    return;
+  }
+  std::string line = AnalyticsJsonLine(event, args);
+  line += '\n';
+  bool ok = std::fwrite(line.data(), 1, line.size(), out_) == line.size();
+  ok = std::fflush(out_) == 0 && ok;
+  if (!ok) {
+    ++dropped_;
+    if (!reported_) {
+      reported_ = true;
+      Log::DiagError("analytics file '" + file_.string() + "' could not be written (" + std::strerror(errno) + ")");
+    }
+  }
+}
+
+}  // namespace platform
