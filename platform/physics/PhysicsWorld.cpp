@@ -181,6 +181,10 @@ struct PhysicsWorld::PendingEvent {
 // ---- Construction ----
 
 PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {
+  // One GJK contact per step lets a flat disc sliding on flat ground rock on its rim and dig in;
+  // a few perturbed contacts per step give it a stable face to slide on.
+  bt_->config.setConvexConvexMultipointIterations(3, 3);
+  bt_->config.setPlaneConvexMultipointIterations(3, 3);
   matrix_.fill(kAllLayers);
   bt_->filter.matrix = &matrix_;
   bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
