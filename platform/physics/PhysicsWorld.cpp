@@ -20,10 +20,11 @@ using bullet::ToGlm;
 
 namespace {
 
-// A solid pair counts as touching once its surfaces are this close. It stays a pair until Bullet
-// drops the contact (beyond its breaking distance), so resting contacts that hover around zero
-// separation do not begin again and again.
-constexpr float kContactSlop = 0.005f;
+// A solid pair counts as touching once its surfaces are this close (a hair, for contacts the
+// solver holds exactly at the face). It stays a pair until Bullet drops the contact (beyond its
+// breaking distance), so resting contacts that hover around zero separation do not begin again
+// and again, while bodies passing a few millimetres apart never begin one.
+constexpr float kContactSlop = 0.001f;
 constexpr int kMaxEventPoints = 4;
 
 ActorSim* SimOf(const btCollisionObject* o) { return o ? static_cast<ActorSim*>(o->getUserPointer()) : nullptr; }

@@ -31,11 +31,16 @@ struct Probe final : Component {
 
 // A disc slid along +z over the ground, with a recorder on it.
 struct SlidingDisc : PhysicsScene {
+  SceneObject* ground = nullptr;
   SceneObject* disc = nullptr;
   RigidBody* rb = nullptr;
   Recorder* rec = nullptr;
+  void FrictionOff() {
+    ground->GetComponent<BoxCollider>()->SetMaterial({0.0f, 0.0f});
+    disc->GetComponent<CylinderCollider>()->SetMaterial({0.0f, 0.0f});
+  }
   explicit SlidingDisc(float speed = 3.0f, glm::vec3 at = {0.0f, 0.05f, 0.0f}) {
-    Ground();
+    ground = &Ground();
     disc = &Disc("Disc", at);
     rb = disc->GetComponent<RigidBody>();
     rec = &disc->AddComponent<Recorder>();
@@ -129,6 +134,19 @@ TEST(TriggerCallbacks, AMovedStaticTriggerReachesPhysics) {
   EXPECT_EQ(rec.triggers, std::vector<std::string>{"GoalPost"});
 }
 
+// Bullet keeps contacts a little before surfaces meet; passing close by is not touching.
+TEST(TriggerCallbacks, PassingCloseByFiresNothing) {
+  SlidingDisc s(3.0f);
+  // Both 4 mm to the side of the disc's path (its rim is at x = ±0.25).
+  s.Box("Gate", {0.254f + 0.25f, 0.5f, 0.8f}, {0.5f, 1.0f, 0.4f}, true);
+  s.Box("Rail", {-0.254f - 0.25f, 0.5f, 0.8f}, {0.5f, 1.0f, 2.0f});
+  s.StepPhysics(60);
+  EXPECT_TRUE(s.rec->triggers.empty());
+  ASSERT_EQ(s.rec->contacts.size(), 1u);
+  EXPECT_EQ(s.rec->contacts[0].other, "Ground");
+  EXPECT_GT(s.disc->GetTransform().Position().z, 0.6f) << "it went past them";
+}
+
 TEST(TriggerCallbacks, ReenteringAfterLeavingFiresAgain) {
   SlidingDisc s(0.0f);
   s.Box("Gate", {0.0f, 0.5f, 0.0f}, {1.0f, 1.0f, 1.0f}, true);
@@ -178,6 +196,22 @@ TEST(ContactCallbacks, HittingAStaticBoxFiresOnceWithAPointOnTheBox) {
   EXPECT_TRUE(wall_rec.contacts[0].other_has_body);
   EXPECT_NEAR(wall_rec.contacts[0].normal.z, 1.0f, 1e-3f);
   EXPECT_EQ(wall_rec.contacts[0].step, hit.step);
+}
+
+// The solver stops a slow disc just at the wall's face; that is a touch, once.
+TEST(ContactCallbacks, ASlowNudgeIntoAWallStillBeginsAContact) {
+  for (float speed : {0.05f, 0.3f, 1.0f}) {
+    SCOPED_TRACE(speed);
+    SlidingDisc s(0.0f, {0.0f, 0.05f, 0.7f});
+    s.FrictionOff();
+    s.Box("Wall", {0.0f, 0.5f, 1.05f}, {4.0f, 1.0f, 0.1f});
+    s.StepPhysics(2);
+    s.rb->SetVelocity({0.0f, 0.0f, speed});
+    s.StepPhysics(static_cast<int>(0.2f / speed / 0.02f) + 40);
+    int hits = 0;
+    for (const ContactRecord& r : s.rec->contacts) hits += r.other == "Wall";
+    EXPECT_EQ(hits, 1);
+  }
 }
 
 TEST(ContactCallbacks, ADiscHittingAnotherWakesItAndBothAreCalled) {
