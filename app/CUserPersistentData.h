@@ -1,0 +1,52 @@
+#pragma once
+// The player's coin total and the first-launch mark, kept in the stored settings ("TotalCoins",
+// "IsInit"). Every change is written at once, so the store is the only link between scenes and
+// between runs.
+#include <memory>
+
+#include "foundation/CTickTock.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/storage/SettingsStore.h"
+
+class CUserPersistentData : public platform::Component {
+  DP_COMPONENT(CUserPersistentData)
+
+  static constexpr const char* IsInitKey = "IsInit";
+  static constexpr const char* TotalCoinsKey = "TotalCoins";
+
+  int TotalCoins = 0;
+  int InitialCoinValue = 0;  // scene-set
+  bool ForceReset = false;   // scene-set
+  static platform::Ref<CUserPersistentData> Instance;
+  bool IsFirstTimeLaunch = false;
+  CTickTock Timer;
+
+  template <class V>
+  void Visit(V& v) {
+    v("InitialCoinValue", InitialCoinValue);
+    v("ForceReset", ForceReset);
+  }
+
+  void Awake() override;
+  void Update() override;
+
+  virtual void Save();
+  virtual void Reset();
+  virtual void AddCoins(int val);
+  virtual bool SpendCoins(int val);
+  virtual int GetTotalCoins() { return TotalCoins; }
+  int GetInitialCoinValue() const { return InitialCoinValue; }
+  bool GetIsFirstTimeLaunch() const { return IsFirstTimeLaunch; }
+
+  // Books coins whose owner is gone: through the live user data when there is one, else straight
+  // into the store, so coins counted at the end of a scene still reach the total.
+  static void BookCoins(int val);
+
+ private:
+  platform::SettingsStore& Store();
+  // Without a store the game still runs; the values then last only as long as this object.
+  std::unique_ptr<platform::SettingsStore> OwnStore;
+};
+
+inline platform::Ref<CUserPersistentData> CUserPersistentData::Instance;

@@ -1,0 +1,208 @@
+#pragma once
+// A real world with the start-up scene and game scenes built in code: the application object and
+// its siblings, the bus creator, the analytics manager with the real provider writing to a
+// recorder, a camera, and tagged levels whose processors record what the game manager tells them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/CAppBase.h"
+#include "app/CGameManagerBase.h"
+#include "app/CLevelManagerBase.h"
+#include "app/CLevelObject.h"
+#include "app/CLevelProcessorBase.h"
+#include "app/CProductSpecificApp.h"
+#include "app/CProductSpecificGameManager.h"
+#include "app/CProductSpecificLevelManager.h"
+#include "app/CSceneManagerBase.h"
+#include "app/CUserPersistentData.h"
+#include "app/RegisterApp.h"
+#include "foundation/CSOA.h"
+#include "foundation/CSubjectCreator.h"
+#include "foundation/CTime.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/device/Analytics.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/storage/Folders.h"
+#include "platform/storage/SettingsStore.h"
+#include "services/CAnalyticsManager.h"
+#include "services/CVarnKitAnalyticsImplementor.h"
+#include "tests/platform/storage/TempDir.h"
+#include "ui/CGameplayUIBase.h"
+
+namespace apptest {
+
+// A frame of 1/16 s: every time the tests compare is exact in binary.
+constexpr double kFrame = 0.0625;
+
+class TestProcessor : public CLevelProcessorBase {
+  DP_COMPONENT(TestProcessor)
+  int starts = 0, runs = 0, ends = 0, ending_started = 0, down_starts = 0, downs = 0, ups = 0, returned = 0,
+      restarts = 0;
+  // Set as the result at the next RunLevel.
+  EEndGameState result = EEndGameState::YetUndetermined;
+  int coins_per_run = 0;
+
+  void StartLevel() override { ++starts; }
+  void RunLevel() override {
+    ++runs;
+    CGameManagerBase* gm = CGameManagerBase::Instance.Get();
+    gm->CoinCollected += coins_per_run;
+    if (result != EEndGameState::YetUndetermined) gm->SetEndGameState(result);
+  }
+  void EndLevel() override { ++ends; }
+  void LevelEndingStarted() override { ++ending_started; }
+  void OnMouseDownStart() override { ++down_starts; }
+  void OnMouseDown() override { ++downs; }
+  void OnMouseUp() override { ++ups; }
+  void ReturnedToMainMenu() override { ++returned; }
+  void OnRestartEntered() override { ++restarts; }
+};
+
+// A level object that hands its own processor to the game manager, as a game's level object does,
+// and counts how often it is shown and cleaned.
+class TestLevelObject : public CLevelObject {
+  DP_COMPONENT(TestLevelObject)
+  int loads = 0, shows = 0, disposals = 0;
+  void LoadLevelObjects() override {
+    CLevelObject::LoadLevelObjects();
+    ++loads;
+  }
+  void MakeActive(CGameManagerBase& gm) override {
+    CLevelObject::MakeActive(gm);
+    gm.LevelProcessor = GetSceneObject().GetComponent<TestProcessor>();
+    ++shows;
+  }
+  void DisposeAllLevelSpecificGarbage() override { ++disposals; }
+};
+
+struct LevelSpec {
+  std::string name;
+  bool reload_at_restart = true;
+  bool active = true;
+  bool has_level_object = true;
+};
+
+struct GameSceneSpec {
+  std::vector<LevelSpec> levels;
+  int level_in_scene = 0;
+  int initial_coins = 0;
+};
+
+inline void BuildStartupScene(platform::World& w) {
+  w.CreateObject("SceneManager").AddComponent<CSceneManagerBase>();
+}
+
+inline void BuildGameScene(platform::World& w, const GameSceneSpec& spec) {
+  w.CreateObject("Bus").AddComponent<CSubjectCreator>();
+  platform::SceneObject& analytics = w.CreateObject("Analytics");
+  auto& provider = analytics.AddComponent<CVarnKitAnalyticsImplementor>();
+  analytics.AddComponent<CAnalyticsManager>().AnalyticsProvider = &provider;
+
+  platform::SceneObject& app = w.CreateObject("App");
+  app.AddComponent<CProductSpecificApp>();
+  app.AddComponent<CProductSpecificLevelManager>().LevelInScene = spec.level_in_scene;
+  app.AddComponent<CProductSpecificGameManager>();
+  app.AddComponent<CGameplayUIBase>();
+  app.AddComponent<CUserPersistentData>().InitialCoinValue = spec.initial_coins;
+  platform::SceneObject& cam = w.CreateObject("Main Camera", &app);
+  cam.SetTag("MainCamera");
+  cam.GetTransform().SetPosition({0.0f, 5.0f, -10.0f});
+  cam.AddComponent<platform::Camera>();
+
+  for (const LevelSpec& l : spec.levels) {
+    platform::SceneObject& level = w.CreateObject(l.name);
+    level.SetTag("Level");
+    if (l.has_level_object) level.AddComponent<TestLevelObject>().RequireSceneReloadAtRestart = l.reload_at_restart;
+    level.AddComponent<TestProcessor>();
+    level.SetActive(l.active);
+  }
+}
+
+// The world, its data folder and store, the analytics recorder and a log capture.
+template <class T>
+T& Live(const platform::Ref<T>& r);
+
+class AppWorld {
+ public:
+  explicit AppWorld(std::vector<GameSceneSpec> scenes)
+      : folders_(dir_ / "data", dir_ / "assets"),
+        store_(std::make_unique<platform::SettingsStore>(dir_ / "data" / "settings.db")),
+        world_(std::make_unique<platform::FixedClock>(kFrame)) {
+    RegisterAppTypes();
+    CSOA::Reset();
+    CVarnKitAnalyticsImplementor::SetKit(&analytics_);
+    std::vector<platform::SceneEntry> list{{"Startup", BuildStartupScene}};
+    for (size_t i = 0; i < scenes.size(); ++i) {
+      GameSceneSpec spec = scenes[i];
+      list.push_back({"Game" + std::to_string(i + 1), [spec](platform::World& w) { BuildGameScene(w, spec); }});
+    }
+    world_.SetBuildList(std::move(list));
+    world_.LoadScene(0);
+  }
+  ~AppWorld() {
+    CVarnKitAnalyticsImplementor::SetKit(nullptr);
+    CSOA::Reset();
+  }
+
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) world_.Step();
+  }
+  platform::World& World() { return world_; }
+  platform::MemoryLogSink& Log() { return log_.Sink(); }
+  const std::vector<platform::AnalyticsEvent>& Events() const { return analytics_.Events(); }
+  platform::SettingsStore& Store() { return *store_; }
+
+  CAppBase& App() { return Live(CAppBase::Instance); }
+  CGameManagerBase& GM() { return Live(CGameManagerBase::Instance); }
+  CLevelManagerBase& LM() { return Live(CLevelManagerBase::Instance); }
+  CSceneManagerBase& SM() { return Live(CSceneManagerBase::Instance); }
+  CUserPersistentData& UserData() { return Live(CUserPersistentData::Instance); }
+  CGameplayUIBase& UI() { return Live(CGameplayUIBase::Instance); }
+  TestLevelObject& LevelObject(const std::string& name) {
+    for (auto& lo : LM().LevelObjects)
+      if (lo && lo->GetSceneObject().GetName() == name) return static_cast<TestLevelObject&>(*lo);
+    throw std::out_of_range("no level " + name);
+  }
+  TestProcessor& Processor(const std::string& name) {
+    return *LevelObject(name).GetSceneObject().GetComponent<TestProcessor>();
+  }
+  // Runs frames until the application reaches `state` (at most `limit` frames); the frames run.
+  int StepUntil(EAppState state, int limit = 400) {
+    int n = 0;
+    while (App().AppState != state && n < limit) {
+      Step();
+      ++n;
+    }
+    return n;
+  }
+
+ private:
+  testutil::TempDir dir_;
+  platform::Folders folders_;
+  std::unique_ptr<platform::SettingsStore> store_;
+  platform::RecordingAnalytics analytics_;
+  platform::ScopedLogCapture log_;
+  platform::World world_;
+};
+
+template <class T>
+T& Live(const platform::Ref<T>& r) {
+  if (!r) throw std::logic_error("the instance is gone");
+  return *r;
+}
+
+// The level number and score of an analytics event.
+inline std::pair<long long, long long> LevelAndScore(const platform::AnalyticsEvent& e) {
+  return {std::get<int64_t>(e.args.at(0).value), std::get<int64_t>(e.args.at(1).value)};
+}
+
+}  // namespace apptest

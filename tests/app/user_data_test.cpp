@@ -1,0 +1,183 @@
+// The stored coin total and first-launch mark across two runs of the process (two opens of the
+// same settings file), the debug keys, and the XML object storage.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/CNonvolatileAccessor.h"
+#include "app/CSingleton.h"
+#include "app/CUserPersistentData.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/storage/Folders.h"
+#include "platform/storage/SettingsStore.h"
+#include "tests/platform/storage/TempDir.h"
+
+namespace {
+
+// One run of the game: a world on the settings file, with one user data component.
+class GameRun {
+ public:
+  GameRun(const std::filesystem::path& db, int initial = 0, bool force_reset = false) : store(db) {
+    auto ud = std::make_unique<CUserPersistentData>();
+    ud->InitialCoinValue = initial;
+    ud->ForceReset = force_reset;
+    data = static_cast<CUserPersistentData*>(&world.CreateObject("App").AttachComponent(std::move(ud)));
+  }
+  platform::SettingsStore store;
+  platform::World world;
+  CUserPersistentData* data;
+};
+
+class UserDataTest : public ::testing::Test {
+ protected:
+  testutil::TempDir dir;
+  std::filesystem::path db = dir / "settings.db";
+};
+
+TEST_F(UserDataTest, TheFirstLaunchGivesTheInitialCoinsAndTheNextRunReadsThem) {
+  {
+    GameRun first(db, 50);
+    EXPECT_TRUE(first.data->GetIsFirstTimeLaunch());
+    EXPECT_EQ(first.data->GetTotalCoins(), 50);
+    EXPECT_EQ(first.store.GetInt("IsInit"), 1);
+    EXPECT_EQ(first.store.GetInt("TotalCoins"), 50);
+    first.data->AddCoins(30);  // and quit without Save()
+  }
+  GameRun second(db, 50);
+  EXPECT_FALSE(second.data->GetIsFirstTimeLaunch());
+  EXPECT_EQ(second.data->GetTotalCoins(), 80);
+}
+
+TEST_F(UserDataTest, SpendingMoreThanTheTotalOrANegativeAmountChangesNothing) {
+  GameRun run(db, 9);
+  EXPECT_FALSE(run.data->SpendCoins(10));
+  EXPECT_EQ(run.data->GetTotalCoins(), 9);
+  EXPECT_FALSE(run.data->SpendCoins(-5));
+  EXPECT_EQ(run.data->GetTotalCoins(), 9);
+  EXPECT_TRUE(run.data->SpendCoins(9));
+  EXPECT_EQ(run.store.GetInt("TotalCoins"), 0);
+}
+
+TEST_F(UserDataTest, AResetTakesEffectAtTheNextCreation) {
+  {
+    GameRun first(db, 20);
+    first.data->AddCoins(100);
+    first.data->Reset();
+    EXPECT_EQ(first.data->GetTotalCoins(), 120);  // memory keeps its total
+    first.data->AddCoins(5);
+    EXPECT_EQ(first.store.GetInt("TotalCoins"), 125);
+    EXPECT_EQ(first.store.GetInt("IsInit"), 0);
+  }
+  GameRun second(db, 20);
+  EXPECT_TRUE(second.data->GetIsFirstTimeLaunch());
+  EXPECT_EQ(second.data->GetTotalCoins(), 20);
+}
+
+TEST_F(UserDataTest, ForceResetStartsEveryRunFromTheInitialCoins) {
+  for (int i = 0; i < 2; ++i) {
+    GameRun run(db, 15, true);
+    EXPECT_TRUE(run.data->GetIsFirstTimeLaunch());
+    EXPECT_EQ(run.data->GetTotalCoins(), 15);
+    run.data->AddCoins(40);
+  }
+}
+
+TEST_F(UserDataTest, TotalsSaturateInsteadOfWrapping) {
+  GameRun run(db, 2147483000);
+  run.data->AddCoins(10000);
+  EXPECT_EQ(run.data->GetTotalCoins(), 2147483647);
+}
+
+TEST_F(UserDataTest, DebugKeysAddSpendResetAndDeleteEverything) {
+  using platform::Input;
+  using platform::Key;
+  platform::ScopedLogCapture log;
+  GameRun run(db, 7);
+  Input::QueueKeyDown(Key::LeftShift);
+  Input::QueueKeyDown(Key::C);
+  run.world.Step();
+  EXPECT_EQ(run.data->GetTotalCoins(), 10007);
+  Input::QueueKeyUp(Key::C);
+  Input::QueueKeyDown(Key::R);
+  run.world.Step();
+  EXPECT_EQ(run.data->GetTotalCoins(), 0);
+  Input::QueueKeyUp(Key::R);
+  Input::QueueKeyUp(Key::LeftShift);
+  run.world.Step();
+
+  // R and T held for more than 5 s since creation: a reset.
+  run.data->AddCoins(3);
+  Input::QueueKeyDown(Key::R);
+  Input::QueueKeyDown(Key::T);
+  for (int i = 0; i < 301; ++i) run.world.Step();
+  EXPECT_EQ(run.store.GetInt("IsInit"), 0);
+  EXPECT_TRUE(log.Sink().Contains("Persistent Data Reset with R & T Key press by user"));
+  Input::QueueKeyUp(Key::R);
+  Input::QueueKeyUp(Key::T);
+
+  Input::QueueKeyDown(Key::LeftGUI);
+  Input::QueueKeyDown(Key::LeftShift);
+  Input::QueueKeyDown(Key::D);
+  run.world.Step();
+  EXPECT_FALSE(run.store.HasKey("TotalCoins"));
+  EXPECT_TRUE(log.Sink().Contains("-------- All Keys Deleted-------"));
+}
+
+TEST_F(UserDataTest, CoinsOfAGoneOwnerAreBookedStraightIntoTheStore) {
+  platform::SettingsStore store(db);
+  store.SetInt("TotalCoins", 40);
+  CUserPersistentData::BookCoins(10);
+  EXPECT_EQ(store.GetInt("TotalCoins"), 50);
+}
+
+struct CSaveRecord {
+  static constexpr const char* StaticTypeName() { return "CSaveRecord"; }
+  std::string Name = "none";
+  int Level = 0;
+  template <class V>
+  void Visit(V& v) {
+    v("Name", Name);
+    v("Level", Level);
+  }
+};
+
+TEST_F(UserDataTest, ASingletonIsLoadedFromItsFileInTheNextRun) {
+  platform::Folders folders(dir / "data", dir / "assets");
+  CSingleton<CSaveRecord>::Drop();
+  EXPECT_EQ(CSingleton<CSaveRecord>::GetSavedInstance("record.xml"), nullptr);
+  CSaveRecord& fresh = CSingleton<CSaveRecord>::GetInstance();
+  EXPECT_EQ(fresh.Name, "none");
+  fresh.Name = "Ann";
+  fresh.Level = 7;
+  EXPECT_TRUE(CSingleton<CSaveRecord>::Save("record.xml"));
+  EXPECT_TRUE(CNonvolatileAccessor<CSaveRecord>::IsExistRelative("record.xml"));
+
+  CSingleton<CSaveRecord>::Drop();  // the next process
+  CSaveRecord* loaded = CSingleton<CSaveRecord>::GetSavedInstance("record.xml");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->Name, "Ann");
+  EXPECT_EQ(loaded->Level, 7);
+  CSingleton<CSaveRecord>::Drop();
+}
+
+TEST_F(UserDataTest, DamagedOrEscapingObjectFilesReadAsNothing) {
+  platform::Folders folders(dir / "data", dir / "assets");
+  platform::ScopedLogCapture log;
+  testutil::WriteFile(dir / "data" / "bad.xml", "<CSaveRecord><Level>many</Level></CSaveRecord>");
+  testutil::WriteFile(dir / "data" / "other.xml", "<COther/>");
+  bool loaded = true;
+  EXPECT_EQ(CNonvolatileAccessor<CSaveRecord>::Read("bad.xml", loaded), nullptr);
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(CNonvolatileAccessor<CSaveRecord>::Read("other.xml", loaded), nullptr);
+  EXPECT_EQ(CNonvolatileAccessor<CSaveRecord>::Read("missing.xml", loaded), nullptr);
+  CSaveRecord r;
+  EXPECT_FALSE(CNonvolatileAccessor<CSaveRecord>::Write(r, "../outside.xml"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "outside.xml"));
+  EXPECT_TRUE(log.Sink().Contains("Read Attempt: " + (dir / "data").string() + "/missing.xml"));
+  EXPECT_GE(log.Sink().Messages(platform::LogChannel::Diagnostics).size(), 3u);
+}
+
+}  // namespace
