@@ -96,7 +96,10 @@ glm::vec3 ClosestOnHull(const ColliderShape& s, const btCollisionShape* built, g
 bool IsFinite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 std::string VecText(glm::vec3 v) {
-  return "(" + NumberText(v.x) + ", " + NumberText(v.y) + ", " + NumberText(v.z) + ")";
+  std::string text = "(";
+  text.append(NumberText(v.x)).append(", ").append(NumberText(v.y)).append(", ").append(NumberText(v.z));
+  text.push_back(')');
+  return text;
 }
 
 int AxisIndex(Axis axis) {
@@ -228,7 +231,7 @@ glm::quat Collider::ShapeRotation() const { return GetTransform().Rotation(); }
 Bounds Collider::WorldBounds() const {
   const Transform& t = GetTransform();
   ColliderShape s = Shape(t.LossyScale());
-  glm::vec3 lo, hi;
+  glm::vec3 lo(0.0f), hi(0.0f);
   LocalBox(s, lo, hi);
   glm::mat3 r = glm::mat3_cast(t.Rotation());
   glm::mat3 abs_r;
@@ -240,7 +243,7 @@ Bounds Collider::WorldBounds() const {
 
 Bounds Collider::LocalBounds() const {
   ColliderShape s = Shape(glm::vec3(1.0f));
-  glm::vec3 lo, hi;
+  glm::vec3 lo(0.0f), hi(0.0f);
   LocalBox(s, lo, hi);
   return Bounds{s.offset + (lo + hi) * 0.5f, (hi - lo) * 0.5f};
 }

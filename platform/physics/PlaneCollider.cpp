@@ -9,7 +9,12 @@
 namespace platform {
 namespace {
 bool ValidSize(glm::vec2 s) { return std::isfinite(s.x) && std::isfinite(s.y) && s.x > 0.0f && s.y > 0.0f; }
-std::string Text(glm::vec2 v) { return "(" + NumberText(v.x) + ", " + NumberText(v.y) + ")"; }
+std::string Text(glm::vec2 v) {
+  std::string text = "(";
+  text.append(NumberText(v.x)).append(", ").append(NumberText(v.y));
+  text.push_back(')');
+  return text;
+}
 }  // namespace
 
 void PlaneCollider::SetSize(glm::vec2 size) {
