@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "foundation/CMath.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
 #include "platform/core/Time.h"
@@ -12,6 +13,11 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/MeshBounds.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "util/CObjectPoolingSystem.h"
 
 #if defined(__APPLE__)
@@ -31,6 +37,13 @@ platform::Bounds MeshBoundsOf(const SceneObject& obj, const char* operation) {
   std::optional<platform::Bounds> b = platform::MeshLocalBounds(obj);
   if (!b) throw std::invalid_argument(std::string(operation) + ": '" + obj.Path() + "' shows no mesh");
   return *b;
+}
+
+template <class T>
+T& Required(const SceneObject& obj, const char* operation, const char* what) {
+  T* c = obj.GetComponent<T>();
+  if (c == nullptr) throw std::invalid_argument(std::string(operation) + ": '" + obj.Path() + "' has no " + what);
+  return *c;
 }
 
 }  // namespace
@@ -149,7 +162,24 @@ void CSceneUtil::ColliderControlOnOrChilderen(SceneObject& game_object, bool val
   for (platform::Collider* c : found) c->SetEnabled(val);
 }
 
+void CSceneUtil::RendererControlOnOrChilderen(SceneObject& game_object, bool val) {
+  std::vector<platform::Renderer*> found;
+  CollectOnAndActiveChildren(game_object, found);
+  for (platform::Renderer* r : found) r->SetEnabled(val);
+}
+
 // ---------------------------------------------------------------- finding
+
+platform::ui::Image* CSceneUtil::FindImageInChilds(const SceneObject& obj, std::string_view name) {
+  SceneObject* o = obj.FindByPath(name);
+  return o ? o->GetComponent<platform::ui::Image>() : nullptr;
+}
+
+std::vector<platform::ParticleSystem*> CSceneUtil::FindParticleSystemInChilds(const SceneObject& obj) {
+  std::vector<platform::ParticleSystem*> found;
+  CollectOnAndActiveChildren(obj, found);
+  return found;
+}
 
 SceneObject* CSceneUtil::Find(std::string_view name) {
   platform::World* world = platform::World::Current();
@@ -297,6 +327,44 @@ bool CSceneUtil::IsNumberPowerOfTwo(int number) {
   return (n & (n - 1u)) == 0u;
 }
 
+// ---------------------------------------------------------------- camera and screen
+
+Vec3 CSceneUtil::GetWorldPos(const platform::Camera& cam, Vec3 screenPos) {
+  const platform::Ray ray = cam.ScreenPointToRay(screenPos);
+  if (std::abs(ray.direction.y) < 1e-7f) return ray.origin;
+  return ray.GetPoint(-ray.origin.y / ray.direction.y);
+}
+
+void CSceneUtil::GetWorldToScreenPos(const platform::Camera& cam, Vec3 pos, float& x, float& y) {
+  const Vec3 s = cam.WorldToScreenPoint(pos);
+  const platform::ScreenSize screen = platform::Input::Screen();
+  x = s.x / static_cast<float>(screen.width);
+  y = s.y / static_cast<float>(screen.height);
+}
+
+void CSceneUtil::GetWorldToViewPortPos(const platform::Camera& cam, Vec3 pos, float& x, float& y) {
+  const Vec3 v = cam.WorldToViewportPoint(pos);
+  x = v.x;
+  y = v.y;
+}
+
+bool CSceneUtil::IsInFrontOfCam(const platform::Camera& cam, Vec3 target) {
+  const platform::Transform& t = cam.GetTransform();
+  return glm::dot(target - t.Position(), t.Forward()) > 0.0f;
+}
+
+bool CSceneUtil::IsInFrontOfCam(const platform::Camera& cam, const platform::Transform& target) {
+  return IsInFrontOfCam(cam, target.Position());
+}
+
+bool CSceneUtil::IsInViewFrastum(const platform::Camera& camera, Vec3 position, float screen_size_percent) {
+  const Vec3 s = camera.WorldToScreenPoint(position);
+  const platform::ScreenSize screen = platform::Input::Screen();
+  const float w = static_cast<float>(screen.width), h = static_cast<float>(screen.height);
+  const float mx = w * screen_size_percent / 100.0f, my = h * screen_size_percent / 100.0f;
+  return s.x >= mx && s.x <= w - mx && s.y >= my && s.y <= h - my;
+}
+
 // ---------------------------------------------------------------- sizes and bounds
 
 platform::Bounds CSceneUtil::GetBoundingBox(std::string_view path) {
@@ -306,9 +374,7 @@ platform::Bounds CSceneUtil::GetBoundingBox(std::string_view path) {
 }
 
 platform::Bounds CSceneUtil::GetBoundingBox(const SceneObject& obj) {
-  const auto* collider = obj.GetComponent<platform::Collider>();
-  if (collider == nullptr) throw std::invalid_argument("GetBoundingBox: '" + obj.Path() + "' has no collider");
-  return collider->WorldBounds();
+  return Required<platform::Collider>(obj, "GetBoundingBox", "collider").WorldBounds();
 }
 
 platform::Bounds CSceneUtil::GetBoundingBoxOfMesh(const SceneObject& obj) { return MeshBoundsOf(obj, "GetBoundingBoxOfMesh"); }
@@ -320,6 +386,49 @@ Vec3 CSceneUtil::GetSize(const SceneObject& obj) {
 float CSceneUtil::GetYPosition(const SceneObject& obj) {
   const platform::Bounds m = MeshBoundsOf(obj, "GetYPosition");
   return obj.GetTransform().Position().y + obj.GetTransform().LocalScale().y * m.Size().y / 2.0f;
+}
+
+platform::ui::Rect CSceneUtil::GetComponentRect(const SceneObject& obj) {
+  return Required<platform::ui::RectTransform>(obj, "GetComponentRect", "rectangle transform").GetRect();
+}
+
+// ---------------------------------------------------------------- interface and rendering
+
+void CSceneUtil::SetImageIcon(SceneObject& obj, std::string_view image_name) {
+  // The sprite library finds pictures under "Textures/" by name; an unknown name is reported
+  // once and the image shows its colour.
+  Required<platform::ui::Image>(obj, "SetImageIcon", "image").SetSpriteName(std::string(image_name));
+}
+
+void CSceneUtil::SetAnchors(SceneObject& obj, Vec2 anchor_min, Vec2 achor_max) {
+  Required<platform::ui::RectTransform>(obj, "SetAnchors", "rectangle transform").SetAnchors(anchor_min, achor_max);
+}
+
+void CSceneUtil::SetRendererColor(SceneObject* obj, Rgba col, float alpha) {
+  if (obj == nullptr) return;
+  Required<platform::Renderer>(*obj, "SetRendererColor", "renderer").GetMaterial().SetColor(Rgba(col.r, col.g, col.b, alpha));
+}
+
+void CSceneUtil::SetRendererColor(SceneObject* obj, Rgba col) {
+  if (obj == nullptr) return;
+  if (auto* r = obj->GetComponent<platform::Renderer>()) r->GetMaterial().SetColor(col);
+}
+
+void CSceneUtil::SetShaderColorParam(SceneObject* obj, std::string_view param_name, Rgba val) {
+  if (obj == nullptr) return;
+  if (auto* r = obj->GetComponent<platform::Renderer>()) r->GetMaterial().SetColor(param_name, val);
+}
+
+void CSceneUtil::SetShaderFloatParams(SceneObject* obj, std::string_view param_name, float val) {
+  if (obj == nullptr) return;
+  if (auto* r = obj->GetComponent<platform::Renderer>()) r->GetMaterial().SetFloat(param_name, val);
+}
+
+void CSceneUtil::SetShaderVectorParams(SceneObject* obj, std::string_view param_name, Vec3 val) {
+  if (obj == nullptr) return;
+  Required<platform::Renderer>(*obj, "SetShaderVectorParams", "renderer")
+      .GetMaterial()
+      .SetVector(param_name, glm::vec4(val, 0.0f));
 }
 
 // ---------------------------------------------------------------- geometry and formatting

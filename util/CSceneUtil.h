@@ -1,6 +1,7 @@
 #pragma once
-// Stateless helpers over the scene graph, the shared random generator, the physics world and a
-// few pieces of geometry and text formatting.
+// Stateless helpers over the scene graph, the shared random generator, the physics world, the
+// camera and the screen, renderers and the interface toolkit, and a few pieces of geometry and
+// text formatting.
 //
 // Throughout:
 // - Random means the engine's one shared generator (platform::Random), so a seeded run repeats:
@@ -34,7 +35,16 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/physics/Bounds.h"
+#include "platform/ui/UiGeometry.h"
 #include "util/EDirection.h"
+
+namespace platform {
+class Camera;
+class ParticleSystem;
+namespace ui {
+class Image;
+}
+}  // namespace platform
 
 class CObjectPoolingSystem;
 
@@ -133,6 +143,8 @@ class CSceneUtil {
   static void SetScale(platform::SceneObject& obj, float scale);
   // Enables or disables every collider on the object and on its active descendants.
   static void ColliderControlOnOrChilderen(platform::SceneObject& game_object, bool val);
+  // The same for renderers (meshes, lines, particle systems).
+  static void RendererControlOnOrChilderen(platform::SceneObject& game_object, bool val);
 
   // ================================================================ finding
 
@@ -145,6 +157,11 @@ class CSceneUtil {
   // Appends every descendant with the tag, depth first: each child, then its own descendants.
   static void GetChildObjectWithTag(const platform::SceneObject& parent, std::string_view _tag,
                                     std::vector<platform::SceneObject*>& ret);
+
+  // The image of the descendant at path `name` under `obj`, or none.
+  static platform::ui::Image* FindImageInChilds(const platform::SceneObject& obj, std::string_view name);
+  // A new list of the particle systems on `obj` and its active descendants.
+  static std::vector<platform::ParticleSystem*> FindParticleSystemInChilds(const platform::SceneObject& obj);
 
   // The object's T, else the nearest T among its ancestors.
   template <class T>
@@ -288,6 +305,23 @@ class CSceneUtil {
   static bool IsNumberPowerOfTwo(int number);
   static bool CheckRange(float val, float lower, float upper) { return lower <= val && val <= upper; }
 
+  // ================================================================ camera and screen
+
+  // Where the camera's ray through the screen position meets the ground plane y = 0 (the ray's
+  // origin when it runs parallel to the ground).
+  static Vec3 GetWorldPos(const platform::Camera& cam, Vec3 screenPos);
+  // The screen position of a world point as fractions of the screen's width and height.
+  static void GetWorldToScreenPos(const platform::Camera& cam, Vec3 pos, float& x, float& y);
+  // The viewport position of a world point.
+  static void GetWorldToViewPortPos(const platform::Camera& cam, Vec3 pos, float& x, float& y);
+  // The direction from the camera to `target` points along the camera's forward direction.
+  static bool IsInFrontOfCam(const platform::Camera& cam, Vec3 target);
+  static bool IsInFrontOfCam(const platform::Camera& cam, const platform::Transform& target);
+  // The point's screen position lies inside the screen shrunk on every side by
+  // `screen_size_percent` % of its width (left, right) and height (top, bottom), edges
+  // included. Whether the point is in front of the camera is not tested.
+  static bool IsInViewFrastum(const platform::Camera& camera, Vec3 position, float screen_size_percent);
+
   // ================================================================ sizes and bounds
 
   // The world bounds of the collider of the named object, or of `obj`.
@@ -299,6 +333,25 @@ class CSceneUtil {
   static Vec3 GetSize(const platform::SceneObject& obj);
   // World y + local scale y * mesh height / 2: the top of a mesh centred on the object.
   static float GetYPosition(const platform::SceneObject& obj);
+
+  // The rectangle of the object's interface element, in its own local units.
+  static platform::ui::Rect GetComponentRect(const platform::SceneObject& obj);
+
+  // ================================================================ interface and rendering
+
+  // The object's image shows the picture of that name from the resource folder "Textures/".
+  static void SetImageIcon(platform::SceneObject& obj, std::string_view image_name);
+  static void SetAnchors(platform::SceneObject& obj, Vec2 anchor_min, Vec2 achor_max);
+  // The renderer's own material instance gets colour (col.r, col.g, col.b, alpha). A missing
+  // object is skipped.
+  static void SetRendererColor(platform::SceneObject* obj, Rgba col, float alpha);
+  // For an object with a renderer: its material colour = col.
+  static void SetRendererColor(platform::SceneObject* obj, Rgba col);
+  // For an object with a renderer: the named colour (float) property of its material.
+  static void SetShaderColorParam(platform::SceneObject* obj, std::string_view param_name, Rgba val);
+  static void SetShaderFloatParams(platform::SceneObject* obj, std::string_view param_name, float val);
+  // The named vector property = (x, y, z, 0). A missing object is skipped.
+  static void SetShaderVectorParams(platform::SceneObject* obj, std::string_view param_name, Vec3 val);
 
   // ================================================================ geometry and formatting
 
