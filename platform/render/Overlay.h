@@ -1,0 +1,57 @@
+#pragma once
+// The overlay: flat, screen-space drawing on top of the 3D view (the interface toolkit draws
+// through it). Positions are logical screen pixels, origin bottom-left, y up, so interface code
+// never sees the window's size. Layers draw in ascending Order(), after the scene and its
+// post-processing, and what they draw is in screenshots.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+namespace platform {
+
+class Texture;
+
+struct OverlayVertex {
+  glm::vec2 position{0.0f};  // logical pixels
+  glm::vec2 uv{0.0f};
+  glm::vec4 color{1.0f};  // multiplies the texture
+};
+
+struct ScreenRect {
+  glm::vec2 min{0.0f};
+  glm::vec2 max{0.0f};
+};
+
+class OverlayCanvas {
+ public:
+  virtual ~OverlayCanvas() = default;
+  // Triangles with straight alpha; `texture` nullptr draws plain colour. Indices point into
+  // `vertices` of this call.
+  virtual void DrawTriangles(const OverlayVertex* vertices, size_t vertex_count, const uint16_t* indices,
+                             size_t index_count, const Texture* texture) = 0;
+  // Later drawing is cut to the rectangle (nullopt: no clipping).
+  virtual void SetClip(std::optional<ScreenRect> clip) = 0;
+
+  // An axis-aligned rectangle.
+  void DrawQuad(ScreenRect rect, glm::vec4 color, const Texture* texture = nullptr,
+                ScreenRect uv = {{0.0f, 0.0f}, {1.0f, 1.0f}}) {
+    const OverlayVertex v[4] = {{rect.min, uv.min, color},
+                                {{rect.max.x, rect.min.y}, {uv.max.x, uv.min.y}, color},
+                                {rect.max, uv.max, color},
+                                {{rect.min.x, rect.max.y}, {uv.min.x, uv.max.y}, color}};
+    const uint16_t i[6] = {0, 1, 2, 0, 2, 3};
+    DrawTriangles(v, 4, i, 6, texture);
+  }
+};
+
+class OverlayLayer {
+ public:
+  virtual ~OverlayLayer() = default;
+  virtual int Order() const { return 0; }
+  virtual void DrawOverlay(OverlayCanvas& canvas) = 0;
+};
+
+}  // namespace platform
