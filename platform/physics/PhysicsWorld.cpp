@@ -158,6 +158,7 @@ struct PhysicsWorld::Bullet {
 
 struct PhysicsWorld::PairSample {
   uint64_t key = 0;
+  uint32_t order = 0;        // position in Bullet's report, to keep equal keys in that order
   ColliderSim* a = nullptr;  // the lower serial
   ColliderSim* b = nullptr;
   bool trigger = false;
@@ -849,6 +850,7 @@ void PhysicsWorld::CollectPairs() {
       ColliderSim* c1 = ColliderSimOf(m->getBody1(), cp.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
       PairSample s;
+      s.order = static_cast<uint32_t>(samples_.size());
       const bool first_is_a = c0->serial < c1->serial;
       s.a = first_is_a ? c0 : c1;
       s.b = first_is_a ? c1 : c0;
@@ -866,8 +868,10 @@ void PhysicsWorld::CollectPairs() {
       samples_.push_back(s);
     }
   }
-  std::stable_sort(samples_.begin(), samples_.end(),
-                   [](const PairSample& x, const PairSample& y) { return x.key < y.key; });
+  // Not stable_sort: that one takes a buffer from the heap on every call.
+  std::sort(samples_.begin(), samples_.end(), [](const PairSample& x, const PairSample& y) {
+    return x.key != y.key ? x.key < y.key : x.order < y.order;
+  });
   next_active_.clear();
   events_.clear();
   for (size_t i = 0; i < samples_.size();) {

@@ -1,0 +1,73 @@
+// Steady state allocates nothing: discs sliding, walls swept, triggers entered and contacts begun
+// reuse the physics world's buffers.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include <gtest/gtest.h>
+
+#include "PhysicsScene.h"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace physics_test {
+namespace {
+
+TEST(PhysicsAllocation, SteppingAndQueryingAllocateNothingOnceWarm) {
+  PhysicsScene s;
+  s.Ground(0.1f);
+  for (int i = 0; i < 8; ++i) {
+    s.Box("Wall", {-3.5f + static_cast<float>(i), 0.5f, 4.0f}, {0.3f, 1.0f, 0.3f}, false, 12);
+    s.Box("Coin", {-3.5f + static_cast<float>(i), 0.2f, 2.0f}, {0.3f, 0.4f, 0.3f}, true);
+  }
+  std::vector<RigidBody*> discs;
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& d = s.Disc("Disc", {-1.5f + 2.0f * static_cast<float>(i), 0.05f, 0.0f});
+    d.AddComponent<Recorder>().triggers.reserve(64);
+    d.GetComponent<Recorder>()->contacts.reserve(64);
+    discs.push_back(d.GetComponent<RigidBody>());
+  }
+  std::vector<Collider*> found;
+  found.reserve(16);
+  RaycastHit hit;
+  auto step = [&](int n) {
+    for (int k = 0; k < n; ++k) {
+      for (RigidBody* rb : discs) {
+        glm::vec3 p = rb->GetTransform().Position();
+        s.physics.OverlapCapsule(p, p + glm::vec3(0.0f, 0.0f, 0.5f), 0.25f, found, LayerBit(12));
+        s.physics.Raycast(p, {0.0f, 0.0f, 1.0f}, hit, 5.0f, LayerBit(12));
+      }
+      s.physics.FixedStep(s.world, 0.02f);
+    }
+  };
+  step(5);  // the buffers grow to their working size
+  for (RigidBody* rb : discs) rb->SetVelocity({0.0f, 0.0f, 1.0f});
+  s.physics.FixedStep(s.world, 0.02f);
+  for (RigidBody* rb : discs) rb->SetVelocity({0.0f, 0.0f, 6.0f});
+  g_allocations = 0;
+  g_counting = true;
+  step(120);  // through the coins, into the walls, back and to rest
+  g_counting = false;
+  EXPECT_EQ(g_allocations.load(), 0);
+  size_t triggers = 0, contacts = 0;
+  for (RigidBody* rb : discs) {
+    triggers += rb->GetSceneObject().GetComponent<Recorder>()->triggers.size();
+    contacts += rb->GetSceneObject().GetComponent<Recorder>()->contacts.size();
+  }
+  EXPECT_GE(triggers, 3u) << "the discs did pass the coins";
+  EXPECT_GE(contacts, 6u) << "and hit the walls";
+}
+
+}  // namespace
+}  // namespace physics_test
