@@ -44,7 +44,19 @@ ProjectSettings ProjectSettings::Parse(std::string_view label, std::string_view 
   if (!root.is_object()) throw fail("", "expects an object, found " + JsonKind(root));
   ProjectSettings p;
   p.layers[0] = "Default";
+  static const char* const kKeys[] = {"version", "tags", "layers", "ignoredLayerCollisions", "scenes", "fixedStep"};
   for (const auto& [key, value] : root.items()) {
+    (void)value;
+    bool known = false;
+    for (const char* k : kKeys) known = known || key == k;
+    if (!known) throw fail(key, "no such setting (tags, layers, ignoredLayerCollisions, scenes, fixedStep, version)");
+  }
+  // In this order: collisions name layers.
+  for (const char* k : kKeys) {
+    auto found = root.find(k);
+    if (found == root.end()) continue;
+    const std::string key = k;
+    const json& value = *found;
     if (key == "version") {
       if (!value.is_number_integer() || value.get<int64_t>() != 1) throw fail(key, "only version 1 is known");
     } else if (key == "tags") {
@@ -123,8 +135,6 @@ ProjectSettings ProjectSettings::Parse(std::string_view label, std::string_view 
       if (!value.is_number() || !(value.get<double>() > 0.0) || value.get<double>() > 1.0)
         throw fail(key, "expects a step in seconds above 0 and at most 1");
       p.fixed_step = value.get<float>();
-    } else {
-      throw fail(key, "no such setting (tags, layers, ignoredLayerCollisions, scenes, fixedStep, version)");
     }
   }
   return p;
