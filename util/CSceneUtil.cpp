@@ -18,6 +18,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "util/CObjectPoolingSystem.h"
 
 #if defined(__APPLE__)
@@ -169,6 +170,11 @@ void CSceneUtil::RendererControlOnOrChilderen(SceneObject& game_object, bool val
 }
 
 // ---------------------------------------------------------------- finding
+
+platform::ui::Text* CSceneUtil::FindTextInChilds(const SceneObject& obj, std::string_view name) {
+  SceneObject* o = obj.FindByPath(name);
+  return o ? o->GetComponent<platform::ui::Text>() : nullptr;
+}
 
 platform::ui::Image* CSceneUtil::FindImageInChilds(const SceneObject& obj, std::string_view name) {
   SceneObject* o = obj.FindByPath(name);

@@ -43,6 +43,7 @@ class Camera;
 class ParticleSystem;
 namespace ui {
 class Image;
+class Text;
 }
 }  // namespace platform
 
@@ -158,7 +159,8 @@ class CSceneUtil {
   static void GetChildObjectWithTag(const platform::SceneObject& parent, std::string_view _tag,
                                     std::vector<platform::SceneObject*>& ret);
 
-  // The image of the descendant at path `name` under `obj`, or none.
+  // The text (image) of the descendant at path `name` under `obj`, or none.
+  static platform::ui::Text* FindTextInChilds(const platform::SceneObject& obj, std::string_view name);
   static platform::ui::Image* FindImageInChilds(const platform::SceneObject& obj, std::string_view name);
   // A new list of the particle systems on `obj` and its active descendants.
   static std::vector<platform::ParticleSystem*> FindParticleSystemInChilds(const platform::SceneObject& obj);

@@ -74,6 +74,8 @@ TEST(Registration, SceneFilesCanPlaceEveryComponentWithItsAuthoredFields) {
       {"CObjectJumpTransformer",
        {"DestroyObjectWhenFinished", "StartPoint", "EndPoint", "TravelTimeSec", "UseObjectPoolingSystem"}},
       {"CScaleTransform", {}},
+      {"CUIAnimations", {"m_RectTransform", "m_Text", "m_Image", "m_CanvasGroup"}},
+      {"CUIAnimatedFadeIn", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);

@@ -12,6 +12,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "util/CSceneUtil.h"
 
 namespace {
@@ -147,6 +148,9 @@ TEST_F(SceneUtilRendering, InterfaceRectanglesAnchorsAndImages) {
   EXPECT_EQ(CSceneUtil::FindImageInChilds(panel, "Holder/Icon"), &image);  // inactive ones too
   EXPECT_EQ(CSceneUtil::FindImageInChilds(panel, "Holder"), nullptr);
   EXPECT_EQ(CSceneUtil::FindImageInChilds(panel, "Nowhere/Icon"), nullptr);
+  auto& caption = world.CreateObject("Caption", &icon_holder).AddComponent<platform::ui::Text>();
+  EXPECT_EQ(CSceneUtil::FindTextInChilds(panel, "Holder/Caption"), &caption);
+  EXPECT_EQ(CSceneUtil::FindTextInChilds(panel, "Holder/Icon"), nullptr);
   CSceneUtil::SetImageIcon(icon, "flag_fr");
   EXPECT_EQ(image.SpriteName(), "flag_fr");
 
