@@ -16,9 +16,11 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "util/CObjectPoolingSystem.h"
 
 #if defined(__APPLE__)
@@ -399,6 +401,43 @@ platform::ui::Rect CSceneUtil::GetComponentRect(const SceneObject& obj) {
 }
 
 // ---------------------------------------------------------------- interface and rendering
+
+void CSceneUtil::AddButtonOnClick(std::string_view button, std::function<void()> handler) {
+  SceneObject* obj = Find(button);
+  if (obj == nullptr) {
+    platform::Log::DiagInfo("Button Not Found: " + std::string(button));
+    return;
+  }
+  AddButtonOnClick(obj, std::move(handler));
+}
+
+void CSceneUtil::AddButtonOnClick(SceneObject* obj, std::function<void()> handler) {
+  if (obj == nullptr) {
+    platform::Log::DiagInfo("AddButtonOnClick: the object is null");
+    return;
+  }
+  AddButtonOnClick(obj->GetComponent<platform::ui::Button>(), std::move(handler));
+}
+
+void CSceneUtil::AddButtonOnClick(platform::ui::Button* button, std::function<void()> handler) {
+  if (button == nullptr) return;
+  button->OnClick().RemoveAllListeners();
+  button->OnClick().AddListener(std::move(handler));
+}
+
+void CSceneUtil::AddButtonOnClickWithArg(SceneObject* obj, ButtonClickArgDelegate deleg, int val) {
+  AddButtonOnClick(obj, [deleg = std::move(deleg), val] { deleg(val); });
+}
+
+void CSceneUtil::AddToggleHandler(std::string_view toggle, std::function<void(bool)> handler) {
+  SceneObject* obj = Find(toggle);
+  auto* t = obj ? obj->GetComponent<platform::ui::Toggle>() : nullptr;
+  if (t == nullptr) {
+    platform::Log::DiagError("AddToggleHandler: no active toggle named " + std::string(toggle));
+    return;
+  }
+  t->OnValueChanged().AddListener(std::move(handler));
+}
 
 void CSceneUtil::SetImageIcon(SceneObject& obj, std::string_view image_name) {
   // The sprite library finds pictures under "Textures/" by name; an unknown name is reported

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <span>
@@ -36,12 +37,17 @@
 #include "platform/core/World.h"
 #include "platform/physics/Bounds.h"
 #include "platform/ui/UiGeometry.h"
+#include "ui/anim/CDelegate.h"
 #include "util/EDirection.h"
+
+// A callback that takes one int: the argument a button was wired with.
+using ButtonClickArgDelegate = CDelegate<int>;
 
 namespace platform {
 class Camera;
 class ParticleSystem;
 namespace ui {
+class Button;
 class Image;
 class Text;
 }
@@ -341,6 +347,19 @@ class CSceneUtil {
 
   // ================================================================ interface and rendering
 
+  // The button on the active object named `button` calls `handler` on a click, instead of every
+  // callback code added before (the scene's own calls stay). No such object: "Button Not Found: "
+  // and the name, and nothing else.
+  static void AddButtonOnClick(std::string_view button, std::function<void()> handler);
+  // The same on `obj`; a missing object is reported and nothing else happens.
+  static void AddButtonOnClick(platform::SceneObject* obj, std::function<void()> handler);
+  // The same on a button; a missing button is ignored.
+  static void AddButtonOnClick(platform::ui::Button* button, std::function<void()> handler);
+  // As AddButtonOnClick(obj, ...), the click calling deleg(val).
+  static void AddButtonOnClickWithArg(platform::SceneObject* obj, ButtonClickArgDelegate deleg, int val);
+  // Adds `handler` (it takes the new value) to the value-changed callbacks of the toggle on the
+  // active object named `toggle`; earlier callbacks stay.
+  static void AddToggleHandler(std::string_view toggle, std::function<void(bool)> handler);
   // The object's image shows the picture of that name from the resource folder "Textures/".
   static void SetImageIcon(platform::SceneObject& obj, std::string_view image_name);
   static void SetAnchors(platform::SceneObject& obj, Vec2 anchor_min, Vec2 achor_max);

@@ -10,9 +10,12 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "util/CSceneUtil.h"
 
 namespace {
@@ -156,6 +159,61 @@ TEST_F(SceneUtilRendering, InterfaceRectanglesAnchorsAndImages) {
 
   EXPECT_THROW(CSceneUtil::SetImageIcon(panel, "flag_fr"), std::invalid_argument);
   EXPECT_THROW(CSceneUtil::GetComponentRect(icon_holder), std::invalid_argument);
+}
+
+class SceneUtilButtons : public WorldTest {
+ protected:
+  SceneUtilButtons() {
+    SceneObject& o = world.CreateObject("PlayButton");
+    button = &o.AddComponent<platform::ui::Button>();
+    button->OnClick().AddListener([this] { log += "old "; });
+    SceneObject& t = world.CreateObject("SoundToggle");
+    toggle = &t.AddComponent<platform::ui::Toggle>();
+    toggle->OnValueChanged().AddListener([this](bool on) { log += on ? "was-on " : "was-off "; });
+  }
+  platform::ScopedLogCapture capture;
+  platform::ui::Button* button;
+  platform::ui::Toggle* toggle;
+  std::string log;
+};
+
+TEST_F(SceneUtilButtons, AClickHandlerReplacesWhatCodeAddedBefore) {
+  CSceneUtil::AddButtonOnClick("PlayButton", [this] { log += "a "; });
+  button->Click();
+  EXPECT_EQ(log, "a ");
+  CSceneUtil::AddButtonOnClick(&button->GetSceneObject(), [this] { log += "b "; });
+  CSceneUtil::AddButtonOnClickWithArg(&button->GetSceneObject(), ButtonClickArgDelegate([this](int v) {
+                                        log += "arg" + std::to_string(v) + " ";
+                                      }),
+                                      7);
+  button->Click();
+  EXPECT_EQ(log, "a arg7 ");
+  CSceneUtil::AddButtonOnClick(button, [this] { log += "c "; });
+  button->Click();
+  EXPECT_EQ(log, "a arg7 c ");
+  EXPECT_TRUE(capture.Sink().Messages(platform::LogChannel::Diagnostics).empty());
+}
+
+TEST_F(SceneUtilButtons, MissingButtonsAreReportedOrIgnoredAsEachFormSays) {
+  CSceneUtil::AddButtonOnClick("NoSuchButton", [] {});
+  CSceneUtil::AddButtonOnClick(static_cast<SceneObject*>(nullptr), [] {});
+  CSceneUtil::AddButtonOnClickWithArg(nullptr, ButtonClickArgDelegate(), 1);
+  CSceneUtil::AddButtonOnClick(static_cast<platform::ui::Button*>(nullptr), [] {});  // silently
+  CSceneUtil::AddButtonOnClick(&toggle->GetSceneObject(), [] {});  // an object without a button: silently
+  EXPECT_EQ(capture.Sink().Messages(platform::LogChannel::Diagnostics),
+            (std::vector<std::string>{"Button Not Found: NoSuchButton", "AddButtonOnClick: the object is null",
+                                      "AddButtonOnClick: the object is null"}));
+  for (const auto& line : capture.Sink().Lines()) EXPECT_EQ(line.level, platform::LogLevel::Info);
+  button->Click();
+  EXPECT_EQ(log, "old ");  // untouched
+}
+
+TEST_F(SceneUtilButtons, ToggleHandlersAreAddedBesideTheEarlierOnes) {
+  CSceneUtil::AddToggleHandler("SoundToggle", [this](bool on) { log += on ? "on " : "off "; });
+  toggle->SetIsOn(false);
+  EXPECT_EQ(log, "was-off off ");
+  CSceneUtil::AddToggleHandler("Nowhere", [](bool) {});
+  EXPECT_TRUE(capture.Sink().Contains("AddToggleHandler: no active toggle named Nowhere"));
 }
 
 }  // namespace
