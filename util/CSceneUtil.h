@@ -190,13 +190,13 @@ class CSceneUtil {
     CollectOnAndActiveChildren(game_object, ret);
     return ret;
   }
-  template <class T>
-  static std::vector<T> ArrayToList(std::span<const T> objects) {
-    return std::vector<T>(objects.begin(), objects.end());
-  }
-  template <class T, size_t N>
-  static std::vector<T> ArrayToList(const std::array<T, N>& objects) {
-    return std::vector<T>(objects.begin(), objects.end());
+  // A new list with the array's entries in order.
+  template <class Array>
+  static auto ArrayToList(const Array& objects) {
+    using std::begin;
+    using std::end;
+    using T = std::decay_t<decltype(*begin(objects))>;
+    return std::vector<T>(begin(objects), end(objects));
   }
 
   // ================================================================ random

@@ -309,6 +309,12 @@ TEST(SceneUtilGeometry, ResampleListInsertsEvenlyPerLeg) {
   EXPECT_THROW(CSceneUtil::ResampleList({}, 2), std::invalid_argument);
 }
 
+TEST(SceneUtilGeometry, ArrayToListKeepsTheOrder) {
+  const int raw[] = {3, 1, 2};
+  EXPECT_EQ(CSceneUtil::ArrayToList(raw), (std::vector<int>{3, 1, 2}));
+  EXPECT_EQ(CSceneUtil::ArrayToList(std::array<Vec3, 2>{Vec3(1), Vec3(2)}), (std::vector<Vec3>{Vec3(1), Vec3(2)}));
+}
+
 TEST(SceneUtilGeometry, AverageAndVectorText) {
   EXPECT_EQ(CSceneUtil::VectoredListAverage({{0, 0, 0}, {2, 4, 6}}), Vec3(1, 2, 3));
   EXPECT_THROW(CSceneUtil::VectoredListAverage({}), std::invalid_argument);
