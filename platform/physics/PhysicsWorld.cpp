@@ -893,8 +893,9 @@ void PhysicsWorld::CollectPairs() {
         if (!s.touching) continue;
         e.points[static_cast<size_t>(e.count++)] = {s.on_a, s.on_b, s.normal_to_a, s.separation};
       }
-      std::sort(e.points.begin(), e.points.begin() + e.count,
-                [](const PendingEvent::Point& x, const PendingEvent::Point& y) { return x.separation < y.separation; });
+      for (int k = 1; k < e.count; ++k)  // at most four: insertion
+        for (int m = k; m > 0 && e.points[static_cast<size_t>(m)].separation < e.points[static_cast<size_t>(m - 1)].separation; --m)
+          std::swap(e.points[static_cast<size_t>(m)], e.points[static_cast<size_t>(m - 1)]);
       events_.push_back(e);
     }
     i = end;
