@@ -11,8 +11,17 @@ void CProductSpecificGameManager::Awake() {
 
 void CProductSpecificGameManager::ApplyJoystickGraphics() {}
 
+void CProductSpecificGameManager::CacheCameraRig() {
+  platform::ShotSelector* selector = ShotSelector.Get();
+  if (!selector) return;
+  platform::VirtualCamera* vcam = selector->GetSceneObject().GetComponentInChildren<platform::VirtualCamera>();
+  mVirtualCamera = vcam;
+  mFollowOffset = vcam ? vcam->GetSceneObject().GetComponentInChildren<platform::FollowOffset>() : nullptr;
+}
+
 void CProductSpecificGameManager::StartGame() {
   ApplyJoystickGraphics();
+  CacheCameraRig();
   CGameManagerBase::StartGame();
 }
 

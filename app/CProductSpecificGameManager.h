@@ -3,12 +3,18 @@
 // the countdown and the on-screen joystick's graphics.
 #include "app/CGameManagerBase.h"
 #include "platform/core/Routine.h"
+#include "platform/render/CameraRig.h"
 
 class CProductSpecificGameManager : public CGameManagerBase {
   DP_COMPONENT(CProductSpecificGameManager)
 
   static platform::Ref<CProductSpecificGameManager> ProductSpecificGameManagerInstance;
   bool ShowJoystickGraphics = true;
+  // The camera rig's shot selector (scene-set) and, cached at each level start, its first virtual
+  // camera and that camera's follow offset.
+  platform::Ref<platform::ShotSelector> ShotSelector;
+  platform::Ref<platform::VirtualCamera> mVirtualCamera;
+  platform::Ref<platform::FollowOffset> mFollowOffset;
   Vec3 PrevGroundPlaneHitPos{0.0f};
   bool CountDownComplete = false;
 
@@ -16,6 +22,7 @@ class CProductSpecificGameManager : public CGameManagerBase {
   void Visit(V& v) {
     CGameManagerBase::Visit(v);
     v("ShowJoystickGraphics", ShowJoystickGraphics);
+    v("ShotSelector", ShotSelector);
   }
 
   void Awake() override;
@@ -38,6 +45,7 @@ class CProductSpecificGameManager : public CGameManagerBase {
 
  private:
   void ApplyJoystickGraphics();
+  void CacheCameraRig();
 };
 
 inline platform::Ref<CProductSpecificGameManager> CProductSpecificGameManager::ProductSpecificGameManagerInstance;

@@ -1,11 +1,11 @@
 #pragma once
-// Text resources by name ("Languages/English"): files under Resources/ in the packaged assets
-// folder. The name carries no extension; ".xml", then ".txt", then the bare name are tried. A name
-// that would leave the resource folder is refused (reported).
+// Text resources by name ("Languages/English") from the engine's resource folder; the name
+// carries no extension and never leaves the folder.
 #include <optional>
 #include <string>
 
 class CTextResource {
  public:
+  // The text, or nothing (reported) when there is no such resource or no resource folder.
   static std::optional<std::string> Load(const std::string& name);
 };

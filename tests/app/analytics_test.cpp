@@ -1,0 +1,73 @@
+// Analytics through the manager and the provider.
+#include <gtest/gtest.h>
+
+#include "services/CAnalyticsManager.h"
+#include "services/CVarnKitAnalyticsImplementor.h"
+#include "tests/app/AppTestWorld.h"
+
+namespace apptest {
+namespace {
+
+TEST(Analytics, AReportCarriesTheLevelNumberAndTheTotalAtThatMoment) {
+  AppWorld w({{{{"Level01"}, {"Level02"}, {"Level03"}, {"Level04"}, {"Level05"}, {"Level06"}, {"Level07"}}, 6, 0}});
+  w.Step(3);
+  w.UserData().AddCoins(120);
+  w.App().StartPlay();
+  w.Step();
+  w.Processor("Level07").result = EEndGameState::Win;
+  w.StepUntil(EAppState::Wait);
+  const platform::AnalyticsEvent& done = w.Events().back();
+  EXPECT_EQ(done.event, "LevelComplete");
+  EXPECT_EQ(LevelAndScore(done), std::make_pair(7LL, 120LL));
+  EXPECT_TRUE(w.Log().Contains("CAnalyticsManager OnLevelCompleted Level: 7 score: 120"));
+}
+
+TEST(Analytics, WithoutAProviderNothingIsReportedOrLogged) {
+  platform::ScopedLogCapture log;
+  platform::World world;
+  auto& manager = world.CreateObject("Analytics").AddComponent<CAnalyticsManager>();
+  manager.OnLevelStarted();
+  manager.OnLevelCompleted();
+  manager.OnLevelFailed();
+  manager.OnLevelSkipped();
+  manager.OnLevelRestarted();
+  EXPECT_TRUE(log.Sink().Lines().empty());
+  EXPECT_EQ(manager.GetAnalyticsIF(), nullptr);
+}
+
+TEST(Analytics, AProviderThatIsNotAnAnalyticsImplementationIsAnErrorAtCreation) {
+  platform::ScopedLogCapture log;
+  platform::World world;
+  platform::SceneObject& o = world.CreateObject("Analytics");
+  o.SetActive(false);
+  auto& wrong = o.AddComponent<CPointSystems>();
+  auto& manager = o.AddComponent<CAnalyticsManager>();
+  manager.AnalyticsProvider = &wrong;
+  o.SetActive(true);
+  EXPECT_EQ(manager.GetAnalyticsIF(), nullptr);
+  bool reported = false;
+  for (const auto& m : log.Sink().Messages(platform::LogChannel::Diagnostics))
+    reported |= m.find("does not implement IAnalytics") != std::string::npos;
+  EXPECT_TRUE(reported);
+  manager.OnLevelStarted();  // skipped
+}
+
+TEST(Analytics, TheProviderHandsEveryOperationToTheKitWithItsArguments) {
+  platform::RecordingAnalytics kit;
+  CVarnKitAnalyticsImplementor::SetKit(&kit);
+  platform::World world;
+  auto& p = world.CreateObject("Kit").AddComponent<CVarnKitAnalyticsImplementor>();
+  p.UpdagradePurchased("Magnet", 2, 300);
+  p.RoundStarted(3, 1, 2);
+  p.LogCustomEvent("Tapped", "where", std::string("menu"), "count", int64_t{4});
+  CVarnKitAnalyticsImplementor::SetKit(nullptr);
+  ASSERT_EQ(kit.Events().size(), 3u);
+  EXPECT_EQ(kit.Events()[0], (platform::AnalyticsEvent{"UpdagradePurchased",
+                                                        {{"upgrade_name", "Magnet"}, {"upgrade_level", 2}, {"cost", 300}}}));
+  EXPECT_EQ(kit.Events()[1].args.size(), 3u);
+  EXPECT_EQ(kit.Events()[2], (platform::AnalyticsEvent{"LogCustomEvent",
+                                                        {{"eventName", "Tapped"}, {"where", "menu"}, {"count", 4}}}));
+}
+
+}  // namespace
+}  // namespace apptest
