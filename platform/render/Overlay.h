@@ -20,6 +20,19 @@ struct OverlayVertex {
   glm::vec4 color{1.0f};  // multiplies the texture
 };
 
+// Pixels that are not a Texture (the interface toolkit's sprites and glyph atlases): RGBA bytes,
+// rows from the bottom, named by an id that is unique among overlay images and a version that
+// changes with the pixels. The renderer keeps a GPU copy per id and uploads again when the version
+// changes; a copy unused for a few seconds is freed.
+struct OverlayImage {
+  uint64_t id = 0;
+  uint64_t version = 0;
+  int width = 0;
+  int height = 0;
+  const uint8_t* rgba = nullptr;
+  bool bilinear = true;
+};
+
 struct ScreenRect {
   glm::vec2 min{0.0f};
   glm::vec2 max{0.0f};
@@ -29,9 +42,11 @@ class OverlayCanvas {
  public:
   virtual ~OverlayCanvas() = default;
   // Triangles with straight alpha; `texture` nullptr draws plain colour. Indices point into
-  // `vertices` of this call.
-  virtual void DrawTriangles(const OverlayVertex* vertices, size_t vertex_count, const uint16_t* indices,
+  // `vertices` of this call; out-of-range ones are clamped, a trailing partial triangle dropped.
+  virtual void DrawTriangles(const OverlayVertex* vertices, size_t vertex_count, const uint32_t* indices,
                              size_t index_count, const Texture* texture) = 0;
+  virtual void DrawTriangles(const OverlayVertex* vertices, size_t vertex_count, const uint32_t* indices,
+                             size_t index_count, const OverlayImage& image) = 0;
   // Later drawing is cut to the rectangle (nullopt: no clipping).
   virtual void SetClip(std::optional<ScreenRect> clip) = 0;
 
@@ -42,7 +57,7 @@ class OverlayCanvas {
                                 {{rect.max.x, rect.min.y}, {uv.max.x, uv.min.y}, color},
                                 {rect.max, uv.max, color},
                                 {{rect.min.x, rect.max.y}, {uv.min.x, uv.max.y}, color}};
-    const uint16_t i[6] = {0, 1, 2, 0, 2, 3};
+    const uint32_t i[6] = {0, 1, 2, 0, 2, 3};
     DrawTriangles(v, 4, i, 6, texture);
   }
 };

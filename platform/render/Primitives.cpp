@@ -10,6 +10,11 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CylinderCollider.h"
+#include "platform/physics/PlaneCollider.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace platform {
@@ -192,10 +197,38 @@ std::shared_ptr<Mesh> PrimitiveMesh(PrimitiveType type) {
   return mesh;
 }
 
-SceneObject& CreatePrimitive(World& world, PrimitiveType type, std::string name) {
+SceneObject& CreatePrimitive(World& world, PrimitiveType type, std::string name, bool with_collider) {
   SceneObject& o = world.CreateObject(name.empty() ? std::string(PrimitiveName(type)) : std::move(name));
   MeshRenderer& r = o.AddComponent<MeshRenderer>();
   r.SetMesh(PrimitiveMesh(type));
+  if (!with_collider) return o;
+  switch (type) {
+    case PrimitiveType::Cube:
+      o.AddComponent<BoxCollider>();
+      break;
+    case PrimitiveType::Quad:
+      o.AddComponent<BoxCollider>().SetSize({1.0f, 1.0f, 0.01f});
+      break;
+    case PrimitiveType::Sphere:
+      o.AddComponent<SphereCollider>();
+      break;
+    case PrimitiveType::Cylinder:
+      o.AddComponent<CylinderCollider>();
+      break;
+    case PrimitiveType::Disc: {
+      CylinderCollider& c = o.AddComponent<CylinderCollider>();
+      c.SetHeight(0.2f);
+      break;
+    }
+    case PrimitiveType::Capsule:
+      o.AddComponent<CapsuleCollider>();
+      break;
+    case PrimitiveType::Plane:
+      o.AddComponent<PlaneCollider>();
+      break;
+    case PrimitiveType::Ring:
+      break;
+  }
   return o;
 }
 

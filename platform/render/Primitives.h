@@ -33,7 +33,10 @@ std::shared_ptr<Mesh> PrimitiveMesh(PrimitiveType type);
 std::shared_ptr<Mesh> BuildPrimitiveMesh(PrimitiveType type);
 
 // A new active object named as the primitive (or `name`) at the top level, with a MeshRenderer
-// showing the primitive in the default lit material.
-SceneObject& CreatePrimitive(World& world, PrimitiveType type, std::string name = {});
+// showing the primitive in the default lit material and, unless `with_collider` is false, the
+// collider of its shape (a box for the cube and the quad, a sphere, a cylinder for the cylinder
+// and the disc, a capsule, a plane for the plane; the ring has none), so a rigid body added to it
+// has a shape at once.
+SceneObject& CreatePrimitive(World& world, PrimitiveType type, std::string name = {}, bool with_collider = true);
 
 }  // namespace platform

@@ -97,7 +97,9 @@ struct TransparentItem {
 class GlOverlay final : public OverlayCanvas {
  public:
   struct Batch {
-    const Texture* texture;
+    const Texture* texture;  // nullptr with `image`: white
+    bool has_image;
+    OverlayImage image;
     bool clipped;
     ScreenRect clip;
     uint32_t first;
@@ -109,24 +111,13 @@ class GlOverlay final : public OverlayCanvas {
     batches.clear();
     clip_.reset();
   }
-  void DrawTriangles(const OverlayVertex* v, size_t vn, const uint16_t* idx, size_t in, const Texture* texture) override {
-    if (!v || !idx || vn == 0 || in < 3) return;
-    uint32_t base = static_cast<uint32_t>(vertices.size());
-    vertices.insert(vertices.end(), v, v + vn);
-    uint32_t first = static_cast<uint32_t>(indices.size());
-    size_t whole = in - in % 3;
-    for (size_t i = 0; i < whole; ++i) indices.push_back(base + std::min<uint32_t>(idx[i], static_cast<uint32_t>(vn - 1)));
-    bool clipped = clip_.has_value();
-    ScreenRect c = clip_.value_or(ScreenRect{});
-    if (!batches.empty()) {
-      Batch& b = batches.back();
-      if (b.texture == texture && b.clipped == clipped &&
-          (!clipped || (b.clip.min == c.min && b.clip.max == c.max)) && b.first + b.count == first) {
-        b.count += static_cast<uint32_t>(whole);
-        return;
-      }
-    }
-    batches.push_back({texture, clipped, c, first, static_cast<uint32_t>(whole)});
+  void DrawTriangles(const OverlayVertex* v, size_t vn, const uint32_t* idx, size_t in, const Texture* texture) override {
+    Add(v, vn, idx, in, texture, nullptr);
+  }
+  void DrawTriangles(const OverlayVertex* v, size_t vn, const uint32_t* idx, size_t in,
+                     const OverlayImage& image) override {
+    if (!image.rgba || image.width <= 0 || image.height <= 0) return Add(v, vn, idx, in, nullptr, nullptr);
+    Add(v, vn, idx, in, nullptr, &image);
   }
   void SetClip(std::optional<ScreenRect> clip) override { clip_ = clip; }
 
@@ -135,6 +126,30 @@ class GlOverlay final : public OverlayCanvas {
   std::vector<Batch> batches;
 
  private:
+  void Add(const OverlayVertex* v, size_t vn, const uint32_t* idx, size_t in, const Texture* texture,
+           const OverlayImage* image) {
+    if (!v || !idx || vn == 0 || in < 3) return;
+    uint32_t base = static_cast<uint32_t>(vertices.size());
+    vertices.insert(vertices.end(), v, v + vn);
+    uint32_t first = static_cast<uint32_t>(indices.size());
+    size_t whole = in - in % 3;
+    uint32_t last = static_cast<uint32_t>(vn - 1);
+    for (size_t i = 0; i < whole; ++i) indices.push_back(base + std::min(idx[i], last));
+    bool clipped = clip_.has_value();
+    ScreenRect c = clip_.value_or(ScreenRect{});
+    if (!batches.empty()) {
+      Batch& b = batches.back();
+      bool same_source = image ? (b.has_image && b.image.id == image->id && b.image.version == image->version)
+                               : (!b.has_image && b.texture == texture);
+      if (same_source && b.clipped == clipped && (!clipped || (b.clip.min == c.min && b.clip.max == c.max)) &&
+          b.first + b.count == first) {
+        b.count += static_cast<uint32_t>(whole);
+        return;
+      }
+    }
+    batches.push_back({texture, image != nullptr, image ? *image : OverlayImage{}, clipped, c, first,
+                       static_cast<uint32_t>(whole)});
+  }
   std::optional<ScreenRect> clip_;
 };
 
@@ -929,7 +944,7 @@ void GlRenderSystem::DrawOverlays(const ColorTarget& target, RenderStats& stats)
       glDisable(GL_SCISSOR_TEST);
       scissor = false;
     }
-    state_.BindTexture(0, cache_.Get(b.texture));
+    state_.BindTexture(0, b.has_image ? cache_.Get(b.image) : cache_.Get(b.texture));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(b.first) * sizeof(uint32_t)));
     ++stats.draw_calls;

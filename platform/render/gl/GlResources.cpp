@@ -147,7 +147,34 @@ GLuint ResourceCache::Get(const Texture* texture) {
   return g.texture;
 }
 
+GLuint ResourceCache::Get(const OverlayImage& image) {
+  GpuImage& g = images_[image.id];
+  g.last_used = frame_;
+  if (g.texture && g.version == image.version) return g.texture;
+  state_.ForgetBindings();
+  if (!g.texture) glGenTextures(1, &g.texture);
+  g.version = image.version;
+  glBindTexture(GL_TEXTURE_2D, g.texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba);
+  GLint filter = image.bilinear ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return g.texture;
+}
+
 void ResourceCache::Sweep() {
+  // Overlay images have no owner to watch: free the ones not drawn for a while.
+  for (auto it = images_.begin(); it != images_.end();) {
+    if (frame_ - it->second.last_used > 300) {
+      glDeleteTextures(1, &it->second.texture);
+      it = images_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second.owner.expired()) {
       GpuMesh& g = it->second;
@@ -171,6 +198,7 @@ void ResourceCache::Sweep() {
 }
 
 void ResourceCache::EndFrame() {
+  ++frame_;
   if (transient_.empty()) return;
   glDeleteTextures(static_cast<GLsizei>(transient_.size()), transient_.data());
   transient_.clear();
@@ -186,6 +214,8 @@ void ResourceCache::ReleaseAll() {
   meshes_.clear();
   for (auto& [id, g] : textures_) glDeleteTextures(1, &g.texture);
   textures_.clear();
+  for (auto& [id, g] : images_) glDeleteTextures(1, &g.texture);
+  images_.clear();
   EndFrame();
   if (white_) glDeleteTextures(1, &white_);
   white_ = 0;

@@ -18,6 +18,7 @@
 
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Overlay.h"
 #include "platform/render/Texture.h"
 #include "platform/render/gl/GlShaders.h"
 
@@ -76,6 +77,8 @@ class ResourceCache {
   // The GL texture of `texture` (nullptr: white). A texture not owned by a shared_ptr is uploaded
   // for this frame only and freed at EndFrame.
   GLuint Get(const Texture* texture);
+  // The GL texture of an overlay image, uploaded again when its version changes.
+  GLuint Get(const OverlayImage& image);
   // Frees the copies of assets that no longer exist; call once in a while.
   void Sweep();
   void EndFrame();
@@ -85,6 +88,13 @@ class ResourceCache {
   void Upload(const Texture& t, GLuint id);
   std::unordered_map<uint64_t, GpuMesh> meshes_;
   std::unordered_map<uint64_t, GpuTexture> textures_;
+  struct GpuImage {
+    uint64_t version = 0;
+    GLuint texture = 0;
+    long long last_used = 0;
+  };
+  std::unordered_map<uint64_t, GpuImage> images_;
+  long long frame_ = 0;
   std::vector<GLuint> transient_;
   GLuint white_ = 0;
   StateCache& state_;

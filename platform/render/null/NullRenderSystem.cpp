@@ -8,7 +8,8 @@ namespace platform {
 namespace {
 class DroppingCanvas final : public OverlayCanvas {
  public:
-  void DrawTriangles(const OverlayVertex*, size_t, const uint16_t*, size_t, const Texture*) override {}
+  void DrawTriangles(const OverlayVertex*, size_t, const uint32_t*, size_t, const Texture*) override {}
+  void DrawTriangles(const OverlayVertex*, size_t, const uint32_t*, size_t, const OverlayImage&) override {}
   void SetClip(std::optional<ScreenRect>) override {}
 };
 }  // namespace
