@@ -1,5 +1,7 @@
 // Trigger-entered and contact-begun callbacks: once per new pair, after the step, safe against
 // what the callbacks themselves switch off or destroy.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
@@ -157,6 +159,43 @@ TEST(TriggerCallbacks, ReenteringAfterLeavingFiresAgain) {
   s.disc->GetTransform().SetPosition({0.0f, 0.05f, 0.0f});
   s.StepPhysics(3);
   EXPECT_EQ(s.rec->triggers.size(), 2u);
+}
+
+// Triggers carried by bodies: a sensor on a child of a dynamic body, and a kinematic body's own
+// trigger, each passing over static colliders.
+TEST(TriggerCallbacks, TriggersCarriedByBodiesFireOnStaticColliders) {
+  SlidingDisc s(3.0f);
+  SceneObject& sensor = s.world.CreateObject("Sensor", s.disc);
+  auto& sphere = sensor.AddComponent<SphereCollider>();
+  sphere.SetRadius(0.5f);
+  sphere.SetTrigger(true);
+  s.Box("Post", {0.0f, 0.5f, 1.0f}, {2.0f, 1.0f, 0.2f}, true);
+  s.Box("Kerb", {0.45f, 0.1f, 0.4f}, {0.2f, 0.2f, 0.2f});  // solid, beside the path, in the sensor's reach
+  SceneObject& mover = s.world.CreateObject("Mover");
+  mover.GetTransform().SetPosition({3.0f, 0.5f, -1.0f});
+  auto& mover_box = mover.AddComponent<BoxCollider>();
+  mover_box.SetSize({0.3f, 0.3f, 0.3f});
+  mover_box.SetTrigger(true);
+  auto& mover_rb = mover.AddComponent<RigidBody>();
+  mover_rb.SetKinematic(true);
+  auto& mover_rec = mover.AddComponent<Recorder>();
+  s.Box("Gate", {3.0f, 0.5f, 1.0f}, {1.0f, 1.0f, 0.2f}, true);
+  auto& hook = mover.AddComponent<FixedHook>();
+  hook.fn = [&] { mover_rb.MovePosition(mover_rb.Position() + glm::vec3(0.0f, 0.0f, 0.05f)); };
+  s.StepPhysics(60);
+  EXPECT_EQ(sphere.AttachedRigidBody(), s.rb);
+  // The disc's own object hears its sensor (the ground it lies on, the kerb, the post), and its
+  // cylinder entering the post: one call per pair of colliders.
+  std::vector<std::string> heard = s.rec->triggers;
+  std::sort(heard.begin(), heard.end());
+  EXPECT_EQ(heard, (std::vector<std::string>{"Ground", "Kerb", "Post", "Post"}));
+  ASSERT_EQ(s.rec->contacts.size(), 1u) << "and only the ground touches the disc itself";
+  EXPECT_EQ(mover_rec.triggers, std::vector<std::string>{"Gate"});
+  EXPECT_NEAR(s.disc->GetTransform().Position().y, 0.05f, 0.01f) << "the sensor pushes nothing";
+  // The sensor is found where the disc is now.
+  std::vector<Collider*> found;
+  s.physics.OverlapSphere(s.disc->GetTransform().Position(), 0.01f, found);
+  EXPECT_NE(std::find(found.begin(), found.end(), &sphere), found.end());
 }
 
 // A trigger on a switched-off-and-on object is a new pair.

@@ -141,6 +141,25 @@ TEST(ColliderMembership, EnableSwitchAndActivityDecideWhoIsInPhysics) {
   EXPECT_EQ(s.physics.ColliderCount(), 0u);
 }
 
+TEST(ColliderMembership, SizeScaleAndLayerChangesReachPhysics) {
+  PhysicsScene s;
+  SceneObject& ball = s.world.CreateObject("Ball");
+  auto& sphere = ball.AddComponent<SphereCollider>();
+  sphere.SetRadius(0.5f);
+  const glm::vec3 probe(0.9f, 0.0f, 0.0f);
+  EXPECT_FALSE(s.physics.CheckSphere(probe, 0.01f));
+  sphere.SetRadius(1.0f);
+  EXPECT_TRUE(s.physics.CheckSphere(probe, 0.01f)) << "a setter reaches the next query";
+  sphere.SetRadius(0.5f);
+  ball.GetTransform().SetLocalScale({2.0f, 2.0f, 2.0f});
+  s.StepPhysics(1);
+  EXPECT_TRUE(s.physics.CheckSphere(probe, 0.01f)) << "a scale change reaches the next step";
+  ball.SetLayer(7);
+  s.StepPhysics(1);
+  EXPECT_TRUE(s.physics.CheckSphere(probe, 0.01f, LayerBit(7)));
+  EXPECT_FALSE(s.physics.CheckSphere(probe, 0.01f, LayerBit(0)));
+}
+
 TEST(ColliderMembership, CollidersJoinAndLeaveABody) {
   PhysicsScene s;
   SceneObject& obj = s.world.CreateObject("Thing");
