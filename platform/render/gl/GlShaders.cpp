@@ -283,7 +283,8 @@ void main() {
     float k = u_lens * 0.6;
     float r2 = dot(da, da);
     float corner = dot(vec2(0.5 * u_aspect, 0.5), vec2(0.5 * u_aspect, 0.5));
-    float zoom = k > 0.0 ? 1.0 / (1.0 + k * corner) : 1.0;
+    // Scaled so the corners stay where they are: barrel magnifies the centre, pincushion shrinks it.
+    float zoom = 1.0 / (1.0 + k * corner);
     uv = 0.5 + d * (1.0 + k * r2) * zoom;
   }
   vec3 c = texture(u_tex, uv).rgb;

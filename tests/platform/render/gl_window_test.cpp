@@ -1,0 +1,133 @@
+// The window side of the GL backend: events into the game's input, start-up fall-backs with
+// clear messages, and shaders that also build for OpenGL ES 3.0.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "RenderTestSupport.h"
+#include "platform/core/Log.h"
+#include "platform/render/gl/GlRenderSystem.h"
+#include "platform/render/gl/GlWindow.h"
+
+namespace {
+using namespace platform;
+
+class GlWindowTest : public rendertest::WorldTest {};
+
+void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+
+TEST_F(GlWindowTest, PointerTouchKeyAndCloseEventsReachTheGame) {
+  UseOffscreen();  // a 540 x 960 window showing the 1080 x 1920 logical screen
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 270;
+  e.button.y = 240;  // a quarter of the way down from the top
+  Push(e);
+  e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_LSHIFT;
+  Push(e);
+  world->Step();
+  EXPECT_TRUE(Input::PointerDown());
+  EXPECT_NEAR(Input::PointerPosition().x, 540.0f, 0.5f);
+  EXPECT_NEAR(Input::PointerPosition().y, 1440.0f, 0.5f);
+  EXPECT_TRUE(Input::GetKeyDown(Key::LeftShift));
+
+  e = {};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = 0;
+  e.motion.y = 960;
+  Push(e);
+  e = {};
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 0;
+  e.button.y = 960;
+  Push(e);
+  world->Step();
+  EXPECT_TRUE(Input::PointerUp());
+  EXPECT_NEAR(Input::PointerPosition().y, 0.0f, 0.5f);
+
+  // A touch is the primary pointer; SDL's mouse copy of it is not pressed a second time.
+  e = {};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.fingerId = 7;
+  e.tfinger.x = 0.5f;
+  e.tfinger.y = 0.75f;
+  Push(e);
+  e = {};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.which = SDL_TOUCH_MOUSEID;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 10;
+  e.button.y = 10;
+  Push(e);
+  world->Step();
+  EXPECT_TRUE(Input::PointerDown());
+  EXPECT_EQ(Input::TouchCount(), 1);
+  EXPECT_NEAR(Input::PointerPosition().y, 480.0f, 0.5f);
+
+  e = {};
+  e.type = SDL_QUIT;
+  Push(e);
+  world->Step();
+  EXPECT_TRUE(world->QuitRequested());
+}
+
+TEST_F(GlWindowTest, AShaderThatDoesNotCompileFallsBackToTheNullRendererNamingIt) {
+  ScopedLogCapture log;
+  RenderSystemOptions o;
+  o.backend = RenderBackend::Offscreen;
+  o.debug_break_shader = "lit";
+  auto r = CreateRenderSystem(o);
+  EXPECT_TRUE(r->IsNull());
+  std::vector<std::string> diag = log.Sink().Messages(LogChannel::Diagnostics);
+  ASSERT_EQ(diag.size(), 1u);
+  EXPECT_EQ(diag[0].rfind("renderer: shader 'lit' (fragment): ", 0), 0u) << diag[0];
+  EXPECT_NE(diag[0].find("; using the null renderer (nothing is drawn)"), std::string::npos) << diag[0];
+  // The null renderer still runs a world.
+  world->AddSystem(*r);
+  world->Step();
+  world->RemoveSystem(*r);
+}
+
+TEST_F(GlWindowTest, AWindowThatCannotOpenFallsBackToTheOffscreenDriver) {
+  ScopedLogCapture log;
+  const char* before = std::getenv("SDL_VIDEODRIVER");
+  std::string saved = before ? before : "";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  RenderSystemOptions o;
+  o.backend = RenderBackend::Window;
+  auto r = CreateRenderSystem(o);
+  if (saved.empty()) unsetenv("SDL_VIDEODRIVER");
+  else setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  EXPECT_STREQ(r->BackendName(), "gl");
+  EXPECT_EQ(r->Description().rfind("offscreen driver, OpenGL ", 0), 0u) << r->Description();
+  std::vector<std::string> diag = log.Sink().Messages(LogChannel::Diagnostics);
+  ASSERT_FALSE(diag.empty());
+  EXPECT_EQ(diag[0].rfind("renderer: SDL video (display) failed: ", 0), 0u) << diag[0];
+  EXPECT_NE(diag[0].find("; using the offscreen driver"), std::string::npos) << diag[0];
+}
+
+TEST(GlShaders, EveryShaderBuildsAsGlslEs300AndAs330Core) {
+  for (bool es : {true, false}) {
+    SCOPED_TRACE(es ? "OpenGL ES 3.0" : "OpenGL 3.3 core");
+    gl::WindowRequest req;
+    req.offscreen = true;
+    req.es = es;
+    req.width = 64;
+    req.height = 64;
+    req.vsync = false;
+    std::string error;
+    auto window = gl::GlWindow::Open(req, error);
+    ASSERT_TRUE(window) << error;
+    std::vector<std::string> failures = gl::CheckAllShaders(es);
+    for (const std::string& f : failures) ADD_FAILURE() << f;
+  }
+}
+
+}  // namespace
