@@ -41,7 +41,10 @@ double Number(const json& j, const std::string& field) {
 
 float Float(const json& j, const std::string& field) {
   double d = Number(j, field);
-  if (std::fabs(d) > std::numeric_limits<float>::max()) throw FieldError{field, "is too large for a float"};
+  // Up to half a step past the largest float still rounds to it (the text of FLT_MAX reads so).
+  constexpr double kLimit = 3.4028235677973366e38;
+  if (std::fabs(d) >= kLimit) throw FieldError{field, "is too large for a float"};
+  if (std::fabs(d) > std::numeric_limits<float>::max()) d = std::copysign(std::numeric_limits<float>::max(), d);
   return static_cast<float>(d);
 }
 

@@ -83,10 +83,7 @@ class XmlReader final : public FieldVisitor {
   void Field(const char* name, int64_t& v) override { Integer(name, v); }
   void Field(const char* name, float& v) override {
     double d;
-    if (Real(name, d)) {
-      if (std::isfinite(d) && std::fabs(d) > std::numeric_limits<float>::max()) Fail(name, "is too large for a float");
-      v = static_cast<float>(d);
-    }
+    if (Real(name, d)) v = ToFloat(name, d);
   }
   void Field(const char* name, double& v) override { Real(name, v); }
   void Field(const char* name, std::string& v) override { Text(name, v); }
@@ -185,6 +182,13 @@ class XmlReader final : public FieldVisitor {
     v = d;
     return true;
   }
+  // Up to half a step past the largest float still rounds to it (the text of FLT_MAX reads so).
+  float ToFloat(const char* name, double d) {
+    constexpr double kLimit = 3.4028235677973366e38;
+    if (std::fabs(d) >= kLimit) Fail(name, "is too large for a float");
+    if (std::fabs(d) > std::numeric_limits<float>::max()) d = std::copysign(std::numeric_limits<float>::max(), d);
+    return static_cast<float>(d);
+  }
   bool Parts(const char* name, float* parts, int n) {
     static const char* kNames[] = {"x", "y", "z", "w"};
     pugi::xml_node e = Node(name);
@@ -195,7 +199,7 @@ class XmlReader final : public FieldVisitor {
       double d;
       std::string t = p.text().get();
       if (!RealText(name, t, d)) return false;
-      parts[i] = static_cast<float>(d);
+      parts[i] = ToFloat(name, d);
     }
     return true;
   }

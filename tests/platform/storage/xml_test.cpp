@@ -1,6 +1,8 @@
 // The XML document API as the translation table reads it, and the typed serialiser.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/core/Log.h"
 #include "platform/storage/EnumNames.h"
 #include "platform/storage/XmlDocument.h"
@@ -178,6 +180,16 @@ TEST(XmlSerializer, EveryFieldKindRoundTrips) {
   ASSERT_EQ(out.History.size(), 2u);
   EXPECT_EQ(out.History[1].Who, "b");
   EXPECT_EQ(out.Best.Score, 9);
+}
+
+TEST(XmlSerializer, TheLargestFloatsReadBackAsWritten) {
+  CPlayerRecord in;
+  in.Speed = -std::numeric_limits<float>::max();
+  in.Spawn = {std::numeric_limits<float>::max(), std::numeric_limits<float>::min(), std::numeric_limits<float>::denorm_min()};
+  CPlayerRecord out;
+  platform::FromXml(platform::ToXml(in), out);
+  EXPECT_EQ(out.Speed, in.Speed);
+  EXPECT_EQ(out.Spawn, in.Spawn);
 }
 
 TEST(XmlSerializer, MissingElementsKeepDefaultsAndUnknownOnesAreIgnored) {
