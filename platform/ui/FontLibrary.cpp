@@ -1,0 +1,143 @@
+#include "platform/ui/FontLibrary.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <map>
+#include <set>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "platform/core/Log.h"
+
+namespace platform::ui {
+namespace {
+
+struct State {
+  std::map<std::string, std::shared_ptr<Font>, std::less<>> by_key;   // resolved per request
+  std::map<std::string, std::shared_ptr<Font>, std::less<>> by_file;  // loaded files
+  std::set<std::string, std::less<>> failed_files;
+  std::set<std::pair<const Font*, uint32_t>> reported_glyphs;
+  std::shared_ptr<Font> builtin;
+  std::string default_file;
+  bool use_fontconfig = true;
+  bool reported_builtin = false;
+  bool reported_fontconfig = false;
+  uint64_t generation = 1;
+  GlyphAtlas atlas;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+std::shared_ptr<Font> LoadOnce(const std::string& path, const char* what) {
+  State& s = S();
+  auto it = s.by_file.find(path);
+  if (it != s.by_file.end()) return it->second;
+  if (s.failed_files.count(path)) return nullptr;
+  std::string error;
+  std::shared_ptr<Font> f = Font::LoadFile(path, 0, error);
+  if (!f) {
+    s.failed_files.insert(path);
+    Log::DiagError(std::string("font: ") + what + ": " + error + "; trying the next font");
+    return nullptr;
+  }
+  s.by_file.emplace(path, f);
+  return f;
+}
+
+}  // namespace
+
+std::string FontLibrary::Match(std::string_view pattern) {
+  if (!FcInit()) return "";
+  std::string pat(pattern);
+  FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pat.c_str()));
+  if (p == nullptr) return "";
+  FcConfigSubstitute(nullptr, p, FcMatchPattern);
+  FcDefaultSubstitute(p);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, p, &result);
+  std::string file;
+  if (match != nullptr) {
+    FcChar8* f = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &f) == FcResultMatch && f != nullptr) file = reinterpret_cast<char*>(f);
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(p);
+  return file;
+}
+
+std::shared_ptr<Font> FontLibrary::Get(std::string_view file, bool bold) {
+  State& s = S();
+  std::string key = fmt::format("{}|{}", file, bold ? 1 : 0);
+  auto it = s.by_key.find(key);
+  if (it != s.by_key.end()) return it->second;
+
+  std::shared_ptr<Font> f;
+  if (!file.empty()) f = LoadOnce(std::string(file), "the text's font file");
+  if (!f && !s.default_file.empty()) f = LoadOnce(s.default_file, "the default font file");
+  if (!f && s.use_fontconfig) {
+    const char* pattern = bold ? "sans:bold" : "sans";
+    std::string match = Match(pattern);
+    if (match.empty()) {
+      if (!s.reported_fontconfig)
+        Log::DiagError(std::string("font: fontconfig matches no font for '") + pattern + "'");
+      s.reported_fontconfig = true;
+    } else {
+      f = LoadOnce(match, "fontconfig's match");
+    }
+  }
+  if (!f) {
+    if (!s.builtin) s.builtin = Font::BuiltIn();
+    if (!s.reported_builtin)
+      Log::DiagError("font: no font file could be read; texts use the built-in stroke font (ASCII only)");
+    s.reported_builtin = true;
+    f = s.builtin;
+  }
+  s.by_key.emplace(std::move(key), f);
+  return f;
+}
+
+void FontLibrary::SetDefaultFontFile(std::string path) {
+  State& s = S();
+  s.default_file = std::move(path);
+  s.by_key.clear();
+  ++s.generation;
+}
+
+const std::string& FontLibrary::DefaultFontFile() { return S().default_file; }
+
+void FontLibrary::SetUseFontconfig(bool on) {
+  State& s = S();
+  s.use_fontconfig = on;
+  s.by_key.clear();
+  ++s.generation;
+}
+
+uint64_t FontLibrary::Generation() { return S().generation; }
+GlyphAtlas& FontLibrary::Atlas() { return S().atlas; }
+
+void FontLibrary::ReportMissingGlyph(const Font& font, uint32_t codepoint, std::string_view where) {
+  State& s = S();
+  if (!s.reported_glyphs.insert({&font, codepoint}).second) return;
+  Log::DiagWarning(fmt::format("font '{}' has no glyph for U+{:04X} (in {}); a box is drawn in its place",
+                               font.Name(), codepoint, where));
+}
+
+void FontLibrary::Reset() {
+  State& s = S();
+  s.by_key.clear();
+  s.by_file.clear();
+  s.failed_files.clear();
+  s.reported_glyphs.clear();
+  s.builtin.reset();
+  s.default_file.clear();
+  s.use_fontconfig = true;
+  s.reported_builtin = false;
+  s.reported_fontconfig = false;
+  ++s.generation;
+  s.atlas.Reset();
+}
+
+}  // namespace platform::ui
