@@ -37,6 +37,8 @@
 #include "services/CVarnKitAnalyticsImplementor.h"
 #include "tests/platform/storage/TempDir.h"
 #include "ui/CGameplayUIBase.h"
+#include "ui/anim/CUIAnimations.h"
+#include "util/CObjectPoolingSystem.h"
 
 namespace apptest {
 
@@ -95,7 +97,74 @@ struct GameSceneSpec {
   std::vector<LevelSpec> levels;
   int level_in_scene = 0;
   int initial_coins = 0;
+  bool with_pool = false;  // the pooling system switches the system's log off
 };
+
+// The interface's widgets, found again by name under "Canvas".
+inline platform::ui::Text& AddText(platform::World& w, platform::SceneObject& parent, const char* name,
+                                   glm::vec3 pos = {0, 0, 0}) {
+  platform::SceneObject& o = w.CreateObject(name, &parent);
+  o.GetTransform().SetPosition(pos);
+  return o.AddComponent<platform::ui::Text>();
+}
+
+inline platform::ui::AnimationClip PulseClip() {
+  platform::ui::AnimationClip clip;
+  clip.Name = "Pulse";
+  clip.Add("", "LocalScale", {{0.0f, 1.0f}, {0.1f, 1.3f}, {0.25f, 1.0f}});
+  return clip;
+}
+
+inline void BuildInterface(platform::World& w, CGameplayUIBase& ui) {
+  platform::SceneObject& canvas = w.CreateObject("Canvas");
+  auto panel = [&](const char* name) {
+    platform::SceneObject& o = w.CreateObject(name, &canvas);
+    return &o;
+  };
+  ui.MainMenuPanel = panel("MainMenu");
+  ui.GamePlayPanel = panel("HUD");
+  ui.RestartPanel = panel("Restart");
+  ui.PanalGameEndWithSuccess = panel("Win");
+  ui.PanalGameEndWithFail = panel("Fail");
+  ui.WeaponInventroy = panel("Inventory");
+  platform::SceneObject& hud = *ui.GamePlayPanel;
+  ui.LevelText = &AddText(w, hud, "Level");
+  ui.CollectedCoinsText = &AddText(w, hud, "Coins", {900, 1800, 0});
+  ui.ItemName = &AddText(w, hud, "ItemName");
+  ui.ItemCount = &AddText(w, hud, "ItemCount");
+  platform::ui::Text& label = AddText(w, hud, "RewardLabel");
+  label.GetSceneObject().SetActive(false);
+  ui.RewardText = &label;
+  ui.RewardTextVeryImportant = &label;
+  platform::ui::Text& bonus = AddText(w, hud, "BonusLabel");
+  bonus.GetSceneObject().SetActive(false);
+  ui.BonusText = &bonus;
+  platform::SceneObject& dest = w.CreateObject("CoinCounter", &hud);
+  dest.GetTransform().SetPosition({900, 1800, 0});
+  dest.AddComponent<platform::ui::ClipPlayer>().SetClip(PulseClip());
+  ui.RewardDestination = &dest;
+  platform::SceneObject& bonus_dest = w.CreateObject("BonusCounter", &hud);
+  bonus_dest.GetTransform().SetPosition({100, 1800, 0});
+  auto& bonus_clip = bonus_dest.AddComponent<platform::ui::ClipPlayer>();
+  bonus_clip.SetClip(PulseClip());
+  ui.BonusDestination = &bonus_dest;
+  ui.BonusAnimation = &bonus_clip;
+  platform::SceneObject& banner = w.CreateObject("Banner", &canvas);
+  banner.AddComponent<platform::ui::Text>();
+  banner.AddComponent<platform::ui::ClipPlayer>().SetClip(PulseClip());
+  ui.AchivementObject = &banner;
+  ui.GameResultTextSuccess = &AddText(w, *ui.PanalGameEndWithSuccess, "Result");
+  ui.TextWinCointMultiplied = &AddText(w, *ui.PanalGameEndWithSuccess, "Triple");
+  ui.TextWinCoinBaseValue = &AddText(w, *ui.PanalGameEndWithSuccess, "Coins");
+  ui.GameResultTextFail = &AddText(w, *ui.PanalGameEndWithFail, "Result");
+  ui.TextLooseCoinBaseValue = &AddText(w, *ui.PanalGameEndWithFail, "Coins");
+  platform::ui::Text& total = AddText(w, *ui.MainMenuPanel, "TotalCoins");
+  total.GetSceneObject().AddComponent<CUIAnimations>().m_Text = &total;
+  ui.MainMenuTotalCoins = &total;
+  platform::SceneObject& particles = w.CreateObject("WinParticles");
+  particles.SetActive(false);
+  ui.ParticlesWin = &particles;
+}
 
 inline void BuildStartupScene(platform::World& w) {
   w.CreateObject("SceneManager").AddComponent<CSceneManagerBase>();
@@ -111,7 +180,8 @@ inline void BuildGameScene(platform::World& w, const GameSceneSpec& spec) {
   app.AddComponent<CProductSpecificApp>();
   app.AddComponent<CProductSpecificLevelManager>().LevelInScene = spec.level_in_scene;
   app.AddComponent<CProductSpecificGameManager>();
-  app.AddComponent<CGameplayUIBase>();
+  BuildInterface(w, app.AddComponent<CGameplayUIBase>());
+  if (spec.with_pool) w.CreateObject("Pool").AddComponent<CObjectPoolingSystem>();
   app.AddComponent<CUserPersistentData>().InitialCoinValue = spec.initial_coins;
   platform::SceneObject& cam = w.CreateObject("Main Camera", &app);
   cam.SetTag("MainCamera");
