@@ -2,12 +2,47 @@
 
 #include <epoxy/gl.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+#include <cstring>
+
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/ScreenFit.h"
 
 namespace platform::gl {
+namespace {
+
+// Keeps the GL driver's libraries loaded for the rest of the process once a context has been
+// made. Otherwise closing the last window unloads them, and whatever the driver never frees is
+// then reported by the leak checker against an unknown module that no suppression can name;
+// pinned, it is reported against the driver's own library. It also spares the next window the
+// driver's load time.
+void PinGlDriverModules() {
+#if defined(__linux__)
+  dl_iterate_phdr(
+      [](struct dl_phdr_info* info, size_t, void*) -> int {
+        const char* path = info->dlpi_name;
+        if (!path || !*path) return 0;
+        static const char* const kDriverParts[] = {"/dri/",     "libEGL",  "libGLX",    "libGL.so", "libGLdispatch",
+                                                   "libglapi",  "libLLVM", "libgallium", "libgbm"};
+        for (const char* part : kDriverParts)
+          if (std::strstr(path, part)) {
+            // NOLOAD: only pins what is loaded already; the handle is never closed on purpose.
+            dlopen(path, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            break;
+          }
+        return 0;
+      },
+      nullptr);
+#endif
+}
+
+}  // namespace
 
 std::unique_ptr<GlWindow> GlWindow::Open(const WindowRequest& request, std::string& error) {
   if (request.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -56,6 +91,7 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowRequest& request, std::stri
     return nullptr;
   }
   SDL_GL_SetSwapInterval(request.vsync && !request.offscreen ? 1 : 0);
+  PinGlDriverModules();
   return w;
 }
 
