@@ -153,6 +153,7 @@ class JsonReader final : public FieldVisitor {
       if (!j->is_string()) Wrong(Path(name), "a string", *j);
       v = j->get<std::string>();
       if (std::string_view(name) == "Method") frames_.back().method = &v;
+      if (std::string_view(name) == "Component") frames_.back().component = &v;
     }
   }
   void Field(const char* name, glm::vec2& v) override {
@@ -214,6 +215,15 @@ class JsonReader final : public FieldVisitor {
     const json* j = Take(name);
     if (j == nullptr) return false;
     if (!j->is_object()) Wrong(Path(name), "an object", *j);
+    // {"$include": "path"}: the record's fields come from that file (clips shared by many objects).
+    if (j->size() == 1 && j->contains("$include")) {
+      const json& path = (*j)["$include"];
+      if (!path.is_string()) Wrong(Path(name) + ".$include", "a file path", path);
+      if (!context_.include) throw FieldError{Path(name), "files cannot be included here"};
+      if (++includes_ > kMaxIncludes) throw FieldError{Path(name), "more than " + std::to_string(kMaxIncludes) + " nested includes"};
+      j = &context_.include(path.get<std::string>(), Path(name));
+      if (!j->is_object()) Wrong(Path(name), "an included object of fields", *j);
+    }
     frames_.push_back({j, nullptr, Path(name), name[0] ? name : frames_.back().name});
     return true;
   }
@@ -230,7 +240,8 @@ class JsonReader final : public FieldVisitor {
     std::string name;      // the field's own name, for entries of lists
     std::vector<std::string> visited{};
     RefBase* target = nullptr;    // an event binding: "Target"...
-    std::string* method = nullptr;  // ...and "Method"
+    std::string* method = nullptr;  // ...and "Method"...
+    std::string* component = nullptr;  // ...and maybe the "Component" type on the target
   };
 
   std::string Path(const char* name) const {
@@ -265,29 +276,42 @@ class JsonReader final : public FieldVisitor {
         throw FieldError{Path(key.c_str()), "no such field" + (list.empty() ? std::string(" (this has none)") : " (fields: " + list + ")")};
       }
     }
-    if (f.target && f.method && !f.method->empty()) CheckBinding(*f.target, *f.method, Path("Method"));
+    if (f.target && f.method && !f.method->empty())
+      CheckBinding(*f.target, f.component ? *f.component : std::string(), *f.method, Path("Method"));
   }
 
-  // An event binding (a record of a Target component and a Method name) must name an operation
-  // the target has; a target given as an object picks the component that has the operation.
-  static void CheckBinding(RefBase& target, const std::string& method, const std::string& field) {
+  // An event binding (a record of a Target, a Method name and maybe the Component type that has
+  // it) must name an operation the target has. A component target that lacks it gives way to a
+  // component of the same object that has it, if the field can hold that one.
+  static bool Matches(const Component& c, const std::string& type) {
+    if (type.empty() || type == c.TypeName()) return true;
+    const ComponentType* t = TypeRegistry::Find(type);
+    return t && t->is_instance && t->is_instance(c);
+  }
+  static void CheckBinding(RefBase& target, const std::string& type, const std::string& method, const std::string& field) {
     Object* o = target.GetObject();
     if (o == nullptr) return;
     auto* c = dynamic_cast<Component*>(o);
-    if (c && TypeRegistry::HasOperation(*c, method)) return;
+    if (c && Matches(*c, type) && TypeRegistry::HasOperation(*c, method)) return;
     SceneObject* owner = c ? &c->GetSceneObject() : dynamic_cast<SceneObject*>(o);
     if (owner) {
       for (size_t i = 0; i < owner->ComponentCount(); ++i) {
         Component& other = owner->ComponentAt(i);
-        if (TypeRegistry::HasOperation(other, method) && target.Assign(&other)) return;
+        if (!Matches(other, type) || !TypeRegistry::HasOperation(other, method)) continue;
+        if (c == nullptr || target.Assign(&other)) return;
       }
     }
-    throw FieldError{field, "'" + method + "' is not an operation of " +
-                                (c ? std::string(c->TypeName()) : std::string("any component of the target"))};
+    std::string where = !type.empty() ? type
+                        : c       ? std::string(c->TypeName())
+                        : owner   ? "any component of '" + owner->GetName() + "'"
+                                  : std::string("the target");
+    throw FieldError{field, "'" + method + "' is not an operation of " + where};
   }
 
+  static constexpr int kMaxIncludes = 64;
   const JsonFieldContext& context_;
   std::vector<Frame> frames_;
+  int includes_ = 0;
 };
 
 }  // namespace

@@ -5,7 +5,8 @@
 // Values: numbers (integers must be whole and fit their field), bools, strings, enumerations by
 // registered name (EnumNames) or number, Vec2/Vec3 as [x, y(, z)] or {"x":…}, Rgba as [r, g, b, a],
 // {"r":…} or "#RRGGBB" / "#RRGGBBAA", rotations as Euler degrees [x, y, z] or {"x","y","z","w"},
-// lists as arrays, nested records as objects, references as null or an object the caller's
+// lists as arrays, nested records as objects (or {"$include": "file.json"} to take the record
+// from a file of its own), references as null or an object the caller's
 // resolver understands. A key that names no field is an error, and so is a value of the wrong
 // kind; fields not given keep their values.
 #include <functional>
@@ -28,6 +29,9 @@ struct JsonFieldContext {
   // Points `ref` at what `spec` (a JSON object) names; throws FieldError{field, problem} with the
   // `field` path it is given when it cannot.
   std::function<void(const nlohmann::json& spec, RefBase& ref, const std::string& field)> resolve;
+  // The parsed file a record names with {"$include": path}; kept alive by the caller. Throws
+  // FieldError when it cannot be had.
+  std::function<const nlohmann::json&(const std::string& path, const std::string& field)> include;
 };
 
 // Reads `fields` (a JSON object) into what `walk` visits. Throws FieldError.

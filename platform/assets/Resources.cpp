@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/assets/JsonFields.h"
+#include <stb/stb_image.h>
 #include "platform/audio/Synth.h"
 #include "platform/core/Log.h"
 #include "platform/storage/Folders.h"
@@ -85,7 +86,7 @@ Object* Resources::Get(std::string_view path, Kind kind, std::string& why) {
     const std::filesystem::path& p = it->path();
     if (p.stem().string() != stem || !p.has_extension()) continue;
     std::string ext = Lower(p.extension().string());
-    if (kind == Kind::Texture && !IsPicture(ext)) continue;
+    if (kind == Kind::Any && IsPicture(ext)) continue;  // pictures are textures, loaded by LoadTexture
     if (kind == Kind::Audio && ext != ".wav") continue;
     matches.push_back(p);
   }
@@ -118,12 +119,6 @@ std::unique_ptr<Object> Resources::Make(const std::filesystem::path& file, const
   }
   const std::string ext = Lower(file.extension().string());
   if (kind == Kind::Text) return std::make_unique<TextAsset>(path, std::move(*bytes));
-  if (IsPicture(ext)) {
-    std::string error;
-    auto t = ReadableTexture::FromImageBytes(path, *bytes, &error);
-    if (!t) why = "'" + file.string() + "' is not a picture: " + error;
-    return t;
-  }
   if (ext == ".wav") {
     std::string error;
     auto clip = AudioClip::FromWav(path, *bytes, &error);
@@ -179,10 +174,32 @@ const TextAsset* Resources::LoadText(std::string_view path) {
   return t;
 }
 
-ReadableTexture* Resources::LoadTexture(std::string_view path) {
-  std::string why;
-  auto* t = dynamic_cast<ReadableTexture*>(Get(path, Kind::Texture, why));
-  if (!t) Log::DiagError("texture '" + std::string(path) + "' not loaded: " + (why.empty() ? "it is not a picture" : why));
+std::shared_ptr<Texture> Resources::LoadTexture(std::string_view path) {
+  if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+  auto fail = [&](const std::string& why) {
+    Log::DiagError("texture '" + std::string(path) + "' not loaded: " + why);
+    return nullptr;
+  };
+  std::string problem = RelativePathProblem(path);
+  if (!problem.empty()) return fail(problem);
+  std::filesystem::path wanted = folder_ / std::string(path);
+  std::vector<std::filesystem::path> matches;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(wanted.parent_path(), ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec) && it->path().stem() == wanted.filename() && IsPicture(Lower(it->path().extension().string())))
+      matches.push_back(it->path());
+  if (matches.empty()) return fail("no such picture in '" + folder_.string() + "'");
+  std::sort(matches.begin(), matches.end());
+  auto bytes = Files::Read(matches.front());
+  if (!bytes) return fail("'" + matches.front().string() + "' cannot be read");
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes->data());
+  int w = 0, h = 0, n = 0;
+  // Checked first: the renderer's loader would stand in a magenta picture for a broken file.
+  if (bytes->size() > static_cast<size_t>(INT32_MAX) || !stbi_info_from_memory(data, static_cast<int>(bytes->size()), &w, &h, &n))
+    return fail("'" + matches.front().string() + "' is not a picture");
+  std::shared_ptr<Texture> t = Texture::LoadFromMemory(data, bytes->size(), std::string(path));
+  Textures::Add(std::string(path), t);
+  textures_[std::string(path)] = t;
   return t;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // The resource folder (assets/Resources): resources by path without extension ("Languages/en",
 // "Textures/icon"), loaded once and kept while the Resources live. The kind follows the file:
-//   .png .jpg .jpeg .bmp .tga  ReadableTexture
+//   .png .jpg .jpeg .bmp .tga  Texture (the renderer's readable texture), also entered in the
+//                              texture library (Textures) under its path, so components that
+//                              name textures by key find it
 //   .wav                       AudioClip
 //   .json with a "type"        a registered resource type (animation clips…), fields as in scenes
 //   anything else              TextAsset (the bytes, and as text)
-// Resources made by code (the synthesised sounds) are added by path and found the same way.
+// Resources that are engine objects (sounds, text, typed files) are what {"resource": path} in a
+// scene file refers to. Resources made by code (the synthesised sounds) are added by path and found the same way.
 // A path never leaves the folder; a missing resource gives nothing and one message on the
 // diagnostics log.
 #include <filesystem>
@@ -16,10 +19,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/assets/ReadableTexture.h"
 #include "platform/assets/SceneLoader.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Reflection.h"
+#include "platform/render/Texture.h"
 
 namespace platform {
 
@@ -49,7 +52,7 @@ class Resources final : public ResourceLookup {
 
   // Any file of that name, as text (the translation tables).
   const TextAsset* LoadText(std::string_view path);
-  ReadableTexture* LoadTexture(std::string_view path);
+  std::shared_ptr<Texture> LoadTexture(std::string_view path);
   AudioClip* LoadAudio(std::string_view path);
   // Whatever the file is (see above), or an added resource.
   Object* Load(std::string_view path);
@@ -73,7 +76,7 @@ class Resources final : public ResourceLookup {
     std::function<std::unique_ptr<Object>()> create;
     std::function<void(Object&, FieldVisitor&)> walk;
   };
-  enum class Kind { Any, Text, Texture, Audio };
+  enum class Kind { Any, Text, Audio };
   static std::map<std::string, TypeEntry, std::less<>>& Types();
   Object* Get(std::string_view path, Kind kind, std::string& why);
   std::unique_ptr<Object> Make(const std::filesystem::path& file, const std::string& path, Kind kind, std::string& why);
@@ -81,6 +84,7 @@ class Resources final : public ResourceLookup {
   std::filesystem::path folder_;
   std::map<std::string, std::unique_ptr<Object>, std::less<>> added_;
   std::map<std::string, std::unique_ptr<Object>, std::less<>> loaded_;  // by kind and path
+  std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
   std::set<std::string, std::less<>> loading_;  // typed files being read (a file may not refer to itself)
   Resources* previous_ = nullptr;
 };

@@ -394,6 +394,13 @@ class Builder {
       JsonFieldContext fc;
       fc.owner_type = p.component->TypeName();
       fc.resolve = [&](const json& spec, RefBase& ref, const std::string& field) { Resolve(ctx, spec, ref, field); };
+      fc.include = [&](const std::string& path, const std::string& field) -> const json& {
+        try {
+          return *Document(path);  // the document cache keeps it alive
+        } catch (const AssetError& e) {
+          throw FieldError{field, std::string("cannot include: ") + e.what()};
+        }
+      };
       try {
         ReadJsonFields(*p.fields, [&](FieldVisitor& v) { p.component->Reflect(v); }, fc);
       } catch (const FieldError& e) {

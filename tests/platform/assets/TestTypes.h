@@ -50,6 +50,19 @@ struct SCall {
   bool Invoke() const { return Target && platform::TypeRegistry::Call(*Target, Method); }
 };
 
+// The toolkit's shape of an authored call: an object, maybe a component type, an operation.
+struct SObjectCall {
+  platform::Ref<platform::SceneObject> Target;
+  std::string Component;
+  std::string Method;
+  template <class V>
+  void Visit(V& v) {
+    v("Target", Target);
+    v("Component", Component);
+    v("Method", Method);
+  }
+};
+
 class TestMover;
 
 inline std::vector<std::string>& Journal() {
@@ -90,6 +103,7 @@ class TestMover : public platform::Component {
   platform::Ref<platform::AudioClip> Sound;
   platform::Ref<platform::TextAsset> Text;
   std::vector<SCall> OnClick;
+  std::vector<SObjectCall> OnPress;
   int pokes = 0;
   // What the fields held when the creation hook ran.
   std::string label_at_awake;
@@ -117,6 +131,7 @@ class TestMover : public platform::Component {
     v("Sound", Sound);
     v("Text", Text);
     v("OnClick", OnClick);
+    v("OnPress", OnPress);
   }
   void Awake() override {
     label_at_awake = Label;

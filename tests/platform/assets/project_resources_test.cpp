@@ -91,26 +91,16 @@ TEST_F(ResourcesTest, PicturesAreReadableWithRowsFromTheBottom) {
   const unsigned char px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
   std::filesystem::create_directories(Assets() / "Resources/Textures");
   ASSERT_TRUE(stbi_write_png((Assets() / "Resources/Textures/quad.png").c_str(), 2, 2, 4, px, 8));
-  ReadableTexture* t = resources->LoadTexture("Textures/quad");
+  std::shared_ptr<Texture> t = resources->LoadTexture("Textures/quad");
   ASSERT_NE(t, nullptr);
+  EXPECT_EQ(resources->LoadTexture("Textures/quad"), t);
+  EXPECT_EQ(Textures::Find("Textures/quad"), t);  // components naming the texture by key find it
   EXPECT_EQ(t->Width(), 2);
   EXPECT_EQ(t->GetPixel(0, 0), glm::vec4(0, 0, 1, 1));  // bottom-left: blue
   EXPECT_EQ(t->GetPixel(1, 1), glm::vec4(0, 1, 0, 1));  // top-right: green
   EXPECT_EQ(t->GetPixels()[2], glm::vec4(1, 0, 0, 1));  // second row starts top-left: red
-  glm::vec4 mid = t->GetPixelBilinear(0.5f, 0.5f);
-  EXPECT_NEAR(mid.r, 0.5f, 1e-6f);
-  EXPECT_NEAR(mid.g, 0.5f, 1e-6f);
-  EXPECT_NEAR(mid.b, 0.5f, 1e-6f);
-  EXPECT_EQ(t->GetPixelBilinear(0.0f, 0.0f), glm::vec4(0, 0, 1, 1));  // the corner pixel's centre and beyond
-  uint64_t v = t->Version();
-  t->SetPixel(0, 0, {1, 1, 0, 1});
-  t->Apply();
-  EXPECT_GT(t->Version(), v);
-  EXPECT_EQ(t->GetPixel(0, 0), glm::vec4(1, 1, 0, 1));
-
-  ReadableTexture made("made", 3, 1);
-  EXPECT_EQ(made.GetPixel(2, 0), glm::vec4(0));
-  EXPECT_THROW(made.SetPixels({glm::vec4(1)}), std::invalid_argument);
+  std::string why;
+  EXPECT_EQ(resources->FindResource("Textures/quad", why), nullptr);  // not an engine object
 
   Write("Resources/Textures/fake.png", "not a png");
   ScopedLogCapture capture;

@@ -285,6 +285,43 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"NotASceneFile", R"([1, 2, 3])", {"scenes/Bad.json", "expects an object"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SceneLoaderTest, RecordsCanComeFromASharedFileAndObjectCallsFindTheirComponent) {
+  Write("clips/Pulse.json", R"({"Keys": [{"Time": 0, "Value": 1}, {"Time": 1, "Value": 2}], "PostWrap": "Clamp"})");
+  loader->LoadSceneText(world, "scenes/Inline.json", R"({"objects": [
+    {"name": "App", "components": [{"type": "TestRing"}, {"type": "TestMover", "fields": {
+      "Width": {"$include": "clips/Pulse.json"},
+      "OnPress": [{"Target": {"ref": "App"}, "Method": "Poke"},
+                  {"Target": {"ref": "App"}, "Component": "TestMover", "Method": "Poke"}]}}]}]})");
+  auto& m = *world.Roots().at(0)->GetComponent<TestMover>();
+  ASSERT_EQ(m.Width.Keys.size(), 2u);
+  EXPECT_EQ(m.Width.Keys[1].Value, 2.0f);
+  EXPECT_EQ(m.Width.PostWrap, EWrap::Clamp);
+  EXPECT_EQ(m.OnPress.size(), 2u);
+  EXPECT_EQ(m.OnPress[0].Target.Get(), world.Roots().at(0));
+
+  struct Case {
+    const char* fields;
+    const char* problem;
+  };
+  const Case faults[] = {
+      {R"("OnPress": [{"Target": {"ref": "App"}, "Component": "TestRing", "Method": "Poke"}])", "'Poke' is not an operation of TestRing"},
+      {R"("OnPress": [{"Target": {"ref": "App"}, "Method": "Jump"}])", "'Jump' is not an operation of any component of 'App'"},
+      {R"("Width": {"$include": "clips/Missing.json"})", "cannot include"},
+      {R"("Width": {"$include": "clips/Pulse.json", "Keys": []})", "no such field"},
+  };
+  for (const Case& c : faults) {
+    std::string text = std::string(R"({"objects": [{"name": "App", "components": [{"type": "TestRing"}, {"type": "TestMover", "fields": {)") +
+                       c.fields + "}}]}]}";
+    try {
+      loader->LoadSceneText(world, "scenes/F.json", text);
+      ADD_FAILURE() << c.fields;
+    } catch (const AssetError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.problem), std::string::npos) << e.what();
+      EXPECT_EQ(e.ObjectPath(), "App");
+    }
+  }
+}
+
 TEST_F(SceneLoaderTest, ALoadCalledDirectlyThrowsOneErrorWithItsParts) {
   try {
     loader->LoadSceneText(world, "scenes/Inline.json",
