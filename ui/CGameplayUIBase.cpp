@@ -15,18 +15,29 @@
 
 namespace {
 
-// Engine references as plain pointers, whichever way a module publishes its instance.
+// Engine references as plain pointers, whichever way a module publishes them (pointer, Ref or
+// reference).
 template <class T>
-T* AsPointer(T* p) {
-  return p;
+auto* AsPointer(T&& r) {
+  using U = std::remove_cvref_t<T>;
+  if constexpr (std::is_pointer_v<U>) {
+    return r;
+  } else if constexpr (std::is_base_of_v<platform::RefBase, U>) {
+    return r.Get();
+  } else {
+    return &r;
+  }
 }
-template <class T>
-T* AsPointer(const platform::Ref<T>& r) {
-  return r.Get();
-}
-template <class T>
-auto* AsPointer(T& r) {
-  return &r;
+
+// The variant's next clip through `source`, whether the variant takes the source by reference or
+// by pointer.
+template <class V, class S>
+void PlayNextOn(V& variant, S& source) {
+  if constexpr (requires { variant.PlayNext(source); }) {
+    variant.PlayNext(source);
+  } else {
+    variant.PlayNext(&source);
+  }
 }
 
 void ShowIndicator(const platform::Ref<platform::SceneObject>& o, const char* name) {
@@ -301,12 +312,7 @@ void CGameplayUIBase::PlayRewardSound() {
 #ifdef DP_HAS_AUDIO_VARIANT
   CAudioVariant* variant = RewardEffect.Get();
   platform::AudioSource* source = mAudioSource.Get();
-  if (!variant || !source) return;
-  if constexpr (requires { variant->PlayNext(*source); }) {
-    variant->PlayNext(*source);
-  } else {
-    variant->PlayNext(source);
-  }
+  if (variant && source) PlayNextOn(*variant, *source);
 #endif
 }
 
