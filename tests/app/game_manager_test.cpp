@@ -363,3 +363,49 @@ TEST_F(HintTest, AnUnassignedIndicatorIsReportedWhenShownAndSilentWhenHidden) {
 
 }  // namespace
 }  // namespace apptest
+
+#include "app/CProductSpecificLevelProcessor.h"
+#include "platform/core/Random.h"
+#include "platform/physics/RigidBody.h"
+
+namespace apptest {
+namespace {
+
+TEST(SampleLevelProcessor, ThrowsACubeTowardsThePointerAndDecidesAfterTenSeconds) {
+  CSOA::Reset();
+  platform::World world(std::make_unique<platform::FixedClock>(kFrame));
+  world.CreateObject("Bus").AddComponent<CSubjectCreator>();
+  platform::SceneObject& o = world.CreateObject("GameManager");
+  platform::SceneObject& cam = world.CreateObject("Main Camera", &o);
+  cam.SetTag("MainCamera");
+  cam.AddComponent<platform::Camera>();
+  auto& sample = o.AddComponent<CProductSpecificLevelProcessor>();
+  auto& gm = o.AddComponent<CProductSpecificGameManager>();
+  gm.LevelProcessor = &sample;
+  platform::Random::Seed(7);
+  gm.StartLevel();
+  world.Step();
+
+  platform::Input::QueuePress({540.0f, 960.0f});  // the middle of the screen: straight ahead
+  world.Step();
+  platform::SceneObject* cube = world.Find("Cube");
+  ASSERT_TRUE(cube);
+  EXPECT_NEAR(glm::distance(cube->GetTransform().Position(), glm::vec3(0.0f, 0.0f, 3.0f)), 0.0f, 1e-4);
+  const glm::vec3 v = cube->GetComponent<platform::RigidBody>()->Velocity();
+  EXPECT_GE(glm::length(v), 10.0f - 1e-3f);
+  EXPECT_LE(glm::length(v), 50.0f + 1e-3f);
+  EXPECT_NEAR(glm::normalize(v).z, 1.0f, 1e-3);
+
+  int frames = 0;
+  while (gm.GetEndGameState() == EEndGameState::YetUndetermined && frames < 400) {
+    world.Step();
+    ++frames;
+  }
+  EXPECT_GT(platform::Time::Now(), 10.0f);
+  EXPECT_LE(platform::Time::Now(), 10.0f + 3 * kFrame);
+  EXPECT_NE(gm.GetEndGameState(), EEndGameState::YetUndetermined);
+  CSOA::Reset();
+}
+
+}  // namespace
+}  // namespace apptest
