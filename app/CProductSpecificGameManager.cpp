@@ -9,7 +9,9 @@ void CProductSpecificGameManager::Awake() {
   ProductSpecificGameManagerInstance = this;
 }
 
-void CProductSpecificGameManager::ApplyJoystickGraphics() {}
+void CProductSpecificGameManager::ApplyJoystickGraphics() {
+  if (platform::ui::Joystick* j = Joystick.Get()) j->SetShowGraphics(ShowJoystickGraphics);
+}
 
 void CProductSpecificGameManager::CacheCameraRig() {
   platform::ShotSelector* selector = ShotSelector.Get();

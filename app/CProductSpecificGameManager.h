@@ -4,11 +4,13 @@
 #include "app/CGameManagerBase.h"
 #include "platform/core/Routine.h"
 #include "platform/render/CameraRig.h"
+#include "platform/ui/Joystick.h"
 
 class CProductSpecificGameManager : public CGameManagerBase {
   DP_COMPONENT(CProductSpecificGameManager)
 
   static platform::Ref<CProductSpecificGameManager> ProductSpecificGameManagerInstance;
+  platform::Ref<platform::ui::Joystick> Joystick;  // scene-set, optional
   bool ShowJoystickGraphics = true;
   // The camera rig's shot selector (scene-set) and, cached at each level start, its first virtual
   // camera and that camera's follow offset.
@@ -21,6 +23,7 @@ class CProductSpecificGameManager : public CGameManagerBase {
   template <class V>
   void Visit(V& v) {
     CGameManagerBase::Visit(v);
+    v("Joystick", Joystick);
     v("ShowJoystickGraphics", ShowJoystickGraphics);
     v("ShotSelector", ShotSelector);
   }

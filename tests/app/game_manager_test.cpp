@@ -409,3 +409,31 @@ TEST(SampleLevelProcessor, ThrowsACubeTowardsThePointerAndDecidesAfterTenSeconds
 
 }  // namespace
 }  // namespace apptest
+
+namespace apptest {
+namespace {
+
+TEST(ProductSpecificGameManager, TheJoysticksGraphicsFollowTheSwitchInEveryRunningFrame) {
+  CSOA::Reset();
+  platform::World world(std::make_unique<platform::FixedClock>(kFrame));
+  world.CreateObject("Bus").AddComponent<CSubjectCreator>();
+  platform::SceneObject& o = world.CreateObject("GameManager");
+  world.CreateObject("Camera", &o).AddComponent<platform::Camera>();
+  auto& stick = world.CreateObject("Joystick").AddComponent<platform::ui::Joystick>();
+  auto& gm = o.AddComponent<CProductSpecificGameManager>();
+  EXPECT_EQ(CProductSpecificGameManager::ProductSpecificGameManagerInstance.Get(), &gm);
+  gm.Joystick = &stick;
+  gm.ShowJoystickGraphics = false;
+  gm.StartLevel();
+  EXPECT_FALSE(stick.ShowGraphics());
+  world.Step();
+  stick.SetShowGraphics(true);  // something else shows it...
+  world.Step();
+  EXPECT_FALSE(stick.ShowGraphics());  // ...and the next running frame hides it again
+  gm.Joystick = nullptr;
+  EXPECT_NO_THROW(world.Step());
+  CSOA::Reset();
+}
+
+}  // namespace
+}  // namespace apptest
