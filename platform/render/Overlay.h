@@ -3,6 +3,12 @@
 // through it). Positions are logical screen pixels, origin bottom-left, y up, so interface code
 // never sees the window's size. Layers draw in ascending Order(), after the scene and its
 // post-processing, and what they draw is in screenshots.
+//
+// Under the GL backend a layer may also draw with OpenGL itself inside DrawOverlay: the target
+// framebuffer is bound and the viewport covers exactly the logical screen (device pixels of the
+// picture, not the window). The layer leaves the state as it found it or not; the renderer
+// forgets what it knew of the state after each layer. Under the null backend no GL context is
+// current and the canvas drops everything.
 #include <cstddef>
 #include <cstdint>
 #include <optional>

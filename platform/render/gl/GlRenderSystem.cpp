@@ -914,42 +914,49 @@ const ColorTarget* GlRenderSystem::DrawView(World& world, FrameTargets& t, bool 
 
 void GlRenderSystem::DrawOverlays(const ColorTarget& target, RenderStats& stats) {
   if (Overlays().empty()) return;
-  overlay_.Begin();
-  for (OverlayLayer* layer : Overlays()) layer->DrawOverlay(overlay_);
-  if (overlay_.batches.empty()) return;
   ScreenSize screen = Input::Screen();
-  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
-  glViewport(0, 0, target.width, target.height);
-  const Program& p = programs_[static_cast<size_t>(ShaderId::Overlay)];
-  state_.UseProgram(p.id);
-  SetUniform(p, U::Screen, glm::vec2(static_cast<float>(screen.width), static_cast<float>(screen.height)));
-  state_.DepthTest(false);
-  state_.DepthWrite(false);
-  state_.Cull(false);
-  state_.Blend(BlendMode::Transparent);
-  state_.BindVao(overlay_buffer_.vao);
-  overlay_buffer_.Upload(overlay_.vertices.data(), overlay_.vertices.size() * sizeof(OverlayVertex),
-                         overlay_.indices.data(), overlay_.indices.size() * sizeof(uint32_t));
   float sx = static_cast<float>(target.width) / static_cast<float>(std::max(1, screen.width));
   float sy = static_cast<float>(target.height) / static_cast<float>(std::max(1, screen.height));
-  bool scissor = false;
-  for (const GlOverlay::Batch& b : overlay_.batches) {
-    if (b.clipped) {
-      int x0 = static_cast<int>(std::floor(b.clip.min.x * sx)), y0 = static_cast<int>(std::floor(b.clip.min.y * sy));
-      int x1 = static_cast<int>(std::ceil(b.clip.max.x * sx)), y1 = static_cast<int>(std::ceil(b.clip.max.y * sy));
-      if (!scissor) glEnable(GL_SCISSOR_TEST);
-      scissor = true;
-      glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-    } else if (scissor) {
-      glDisable(GL_SCISSOR_TEST);
-      scissor = false;
+  for (OverlayLayer* layer : Overlays()) {
+    // A layer may draw with GL itself: the target is bound and the viewport is the whole screen.
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(0, 0, target.width, target.height);
+    overlay_.Begin();
+    layer->DrawOverlay(overlay_);
+    // Whatever it changed directly is unknown to the cache now.
+    state_.Reset();
+    if (overlay_.batches.empty()) continue;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+    glViewport(0, 0, target.width, target.height);
+    const Program& p = programs_[static_cast<size_t>(ShaderId::Overlay)];
+    state_.UseProgram(p.id);
+    SetUniform(p, U::Screen, glm::vec2(static_cast<float>(screen.width), static_cast<float>(screen.height)));
+    state_.DepthTest(false);
+    state_.DepthWrite(false);
+    state_.Cull(false);
+    state_.Blend(BlendMode::Transparent);
+    state_.BindVao(overlay_buffer_.vao);
+    overlay_buffer_.Upload(overlay_.vertices.data(), overlay_.vertices.size() * sizeof(OverlayVertex),
+                           overlay_.indices.data(), overlay_.indices.size() * sizeof(uint32_t));
+    bool scissor = false;
+    for (const GlOverlay::Batch& b : overlay_.batches) {
+      if (b.clipped) {
+        int x0 = static_cast<int>(std::floor(b.clip.min.x * sx)), y0 = static_cast<int>(std::floor(b.clip.min.y * sy));
+        int x1 = static_cast<int>(std::ceil(b.clip.max.x * sx)), y1 = static_cast<int>(std::ceil(b.clip.max.y * sy));
+        if (!scissor) glEnable(GL_SCISSOR_TEST);
+        scissor = true;
+        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+      } else if (scissor) {
+        glDisable(GL_SCISSOR_TEST);
+        scissor = false;
+      }
+      state_.BindTexture(0, b.has_image ? cache_.Get(b.image) : cache_.Get(b.texture));
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<uintptr_t>(b.first) * sizeof(uint32_t)));
+      ++stats.draw_calls;
     }
-    state_.BindTexture(0, b.has_image ? cache_.Get(b.image) : cache_.Get(b.texture));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.count), GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<uintptr_t>(b.first) * sizeof(uint32_t)));
-    ++stats.draw_calls;
+    if (scissor) glDisable(GL_SCISSOR_TEST);
   }
-  if (scissor) glDisable(GL_SCISSOR_TEST);
   state_.DepthTest(true);
   state_.DepthWrite(true);
 }

@@ -2,6 +2,8 @@
 // offscreen frames.
 #include <gtest/gtest.h>
 
+#include <epoxy/gl.h>
+
 #include <glm/geometric.hpp>
 
 #include "RenderTestSupport.h"
@@ -157,6 +159,36 @@ TEST_F(GlPost, OverlayLayersDrawInLogicalPixelsOnTopAndInScreenshots) {
   renderer->RemoveOverlay(below);
   world->Step();
   EXPECT_LT(renderer->Capture(*world)->GetPixel(50, 50).r, 0.05f);
+}
+
+TEST_F(GlPost, ALayerMayDrawWithGlItselfIntoTheBoundTargetInOrderWithTheOthers) {
+  Overlay direct, after;
+  GLint viewport[4] = {0, 0, 0, 0};
+  direct.order = 1;
+  direct.draw = [&](OverlayCanvas&) {
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // The lower-left quarter in magenta, with the layer's own GL calls.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, viewport[2] / 2, viewport[3] / 2);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  };
+  after.order = 2;
+  after.draw = [](OverlayCanvas& c) { c.DrawQuad({{0, 0}, {100, 100}}, {0, 1, 0, 1}); };
+  renderer->AddOverlay(direct);
+  renderer->AddOverlay(after);
+  world->Step();
+  auto shot = renderer->Capture(*world);
+  EXPECT_EQ(viewport[2], 1080) << "the viewport is the picture's, here the logical screen";
+  EXPECT_EQ(viewport[3], 1920);
+  glm::vec4 quarter = shot->GetPixel(300, 300), corner = shot->GetPixel(50, 50);
+  EXPECT_GT(quarter.r, 0.95f);
+  EXPECT_GT(quarter.b, 0.95f);
+  EXPECT_GT(corner.g, 0.95f) << "the later layer draws over the direct one";
+  EXPECT_LT(corner.r, 0.05f);
+  renderer->RemoveOverlay(direct);
+  renderer->RemoveOverlay(after);
 }
 
 }  // namespace
