@@ -29,6 +29,9 @@ class CUserPersistentData : public platform::Component {
   }
 
   void Awake() override;
+  // Restarts Timer once every creation hook of the scene has run: the bus creator may move the
+  // game clock's origin after this object's creation, which would stretch the first reset wait.
+  void Start() override { Timer.Tick(); }
   void Update() override;
 
   virtual void Save();
