@@ -31,9 +31,15 @@ phase "tests"
 mkdir -p build/asan/fuzz-corpus
 for fuzzer in build/asan/fuzz/*_fuzz; do
   [ -x "$fuzzer" ] || continue
-  corpus="build/asan/fuzz-corpus/$(basename "$fuzzer")"
+  name=$(basename "$fuzzer" _fuzz)
+  corpus="build/asan/fuzz-corpus/$name"
   mkdir -p "$corpus"
-  "$fuzzer" -max_total_time="${FUZZ_SECONDS:-20}" -timeout=10 -rss_limit_mb=2048 "$corpus" 2>&1 | tail -n 2
+  [ -d "fuzz/corpus/$name" ] && cp -n fuzz/corpus/"$name"/* "$corpus"/ 2>/dev/null || true
+  echo "-- fuzzing $name for ${FUZZ_SECONDS:-20} s"
+  "$fuzzer" -max_total_time="${FUZZ_SECONDS:-20}" -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="build/asan/fuzz-$name-" "$corpus" 2>"build/asan/fuzz-$name.log" ||
+    { tail -n 60 "build/asan/fuzz-$name.log"; echo "fuzz target $name failed"; exit 1; }
+  grep -E "^Done" "build/asan/fuzz-$name.log" || true
 done
 phase "fuzz runs"
 
