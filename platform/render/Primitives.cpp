@@ -138,13 +138,14 @@ std::optional<PrimitiveType> PrimitiveFromName(std::string_view name) {
 
 std::shared_ptr<Mesh> BuildPrimitiveMesh(PrimitiveType type) {
   Builder b;
-  constexpr int kSegments = 40;
+  // Enough segments for smooth silhouettes at phone sizes, few enough for a software rasteriser.
+  constexpr int kSegments = 32;
   switch (type) {
     case PrimitiveType::Cube:
       Cube(b);
       break;
     case PrimitiveType::Sphere:
-      Lathe(b, {Arc({0, 0}, 0.5f, 90, -90, 20)}, kSegments);
+      Lathe(b, {Arc({0, 0}, 0.5f, 90, -90, 16)}, kSegments);
       break;
     case PrimitiveType::Cylinder:
       Lathe(b,
@@ -152,8 +153,8 @@ std::shared_ptr<Mesh> BuildPrimitiveMesh(PrimitiveType type) {
             kSegments);
       break;
     case PrimitiveType::Capsule: {
-      auto top = Arc({0, 0.5f}, 0.5f, 90, 0, 10);
-      auto bottom = Arc({0, -0.5f}, 0.5f, 0, -90, 10);
+      auto top = Arc({0, 0.5f}, 0.5f, 90, 0, 8);
+      auto bottom = Arc({0, -0.5f}, 0.5f, 0, -90, 8);
       top.insert(top.end(), bottom.begin(), bottom.end());
       Lathe(b, {top}, kSegments);
       break;
@@ -173,16 +174,16 @@ std::shared_ptr<Mesh> BuildPrimitiveMesh(PrimitiveType type) {
       // Flat top and bottom joined by a rounded rim: the highlight runs round the edge.
       constexpr float kR = 0.5f, kH = 0.1f, kBevel = 0.05f;
       std::vector<ProfilePoint> p = {{0, kH, 0, 1}};
-      auto upper = Arc({kR - kBevel, kH - kBevel}, kBevel, 90, 0, 6);
-      auto lower = Arc({kR - kBevel, -kH + kBevel}, kBevel, 0, -90, 6);
+      auto upper = Arc({kR - kBevel, kH - kBevel}, kBevel, 90, 0, 3);
+      auto lower = Arc({kR - kBevel, -kH + kBevel}, kBevel, 0, -90, 3);
       p.insert(p.end(), upper.begin(), upper.end());
       p.insert(p.end(), lower.begin(), lower.end());
       p.push_back({0, -kH, 0, -1});
-      Lathe(b, {p}, 48);
+      Lathe(b, {p}, 40);
       break;
     }
     case PrimitiveType::Ring:
-      Lathe(b, {{{0.4f, 0, 0, 1}, {0.5f, 0, 0, 1}}}, 48);
+      Lathe(b, {{{0.4f, 0, 0, 1}, {0.5f, 0, 0, 1}}}, 40);
       break;
   }
   auto mesh = std::make_shared<Mesh>(PrimitiveName(type));

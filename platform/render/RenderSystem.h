@@ -98,6 +98,9 @@ class RenderSystem : public FrameSystem {
   void ScheduleScreenshot(std::string path, long long frame);
   bool ScreenshotsPending() const { return !requests_.empty() || !scheduled_.empty(); }
 
+  // Waits until the GPU has finished the frames drawn so far (benchmarks); no-op without GL.
+  virtual void Finish() {}
+
   CameraBrain& Brain() { return brain_; }
   const RenderStats& LastFrameStats() const { return stats_; }
 

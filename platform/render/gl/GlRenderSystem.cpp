@@ -194,6 +194,10 @@ class GlRenderSystem final : public RenderSystem {
   void BeforeInput(World& world) override { window_->PumpEvents(world); }
   glm::ivec2 DrawableSize() const override { return window_->DrawableSize(); }
   std::shared_ptr<Texture> Capture(World& world, int width, int height) override;
+  void Finish() override {
+    window_->MakeCurrent();
+    glFinish();
+  }
 
  protected:
   void DrawFrame(World& world) override;
