@@ -254,13 +254,7 @@ void CGameManagerBase::CollectRewardVeryImportant(Vec3 postion, int point, Vec3 
 }
 
 void CGameManagerBase::CameraShakeCustom(float amp, float freq, float duration) {
-#ifdef DP_HAS_CAMERA_SHAKER
   if (CCameraShaker* shaker = CameraShaker.Get()) shaker->Shake(amp, freq, duration);
-#else
-  (void)amp;
-  (void)freq;
-  (void)duration;
-#endif
 }
 
 void CGameManagerBase::StartHorizontalDragIndicator(float duration_sec, bool exit_first_drag) {

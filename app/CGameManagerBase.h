@@ -19,11 +19,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/render/Camera.h"
-
-#if __has_include("services/CCameraShaker.h")
 #include "services/CCameraShaker.h"
-#define DP_HAS_CAMERA_SHAKER 1
-#endif
 
 class CGameManagerBase : public platform::Component {
   DP_COMPONENT(CGameManagerBase)
@@ -52,9 +48,7 @@ class CGameManagerBase : public platform::Component {
   int ItemCount = 0;
   std::string ItemName;
   Vec3 WinParticlesPosition{0.0f};
-#ifdef DP_HAS_CAMERA_SHAKER
-  platform::Ref<CCameraShaker> CameraShaker;
-#endif
+  platform::Ref<CCameraShaker> CameraShaker;  // not assigned by the base
   SMouseData TouchStart;
   SMouseData TouchEnd;
 
@@ -66,9 +60,7 @@ class CGameManagerBase : public platform::Component {
     v("TargetFrameRate", TargetFrameRate);
     v("TargetFrameRateEnable", TargetFrameRateEnable);
     v("PointSystems", PointSystems);
-#ifdef DP_HAS_CAMERA_SHAKER
     v("CameraShaker", CameraShaker);
-#endif
   }
 
   void Awake() override;
@@ -110,9 +102,7 @@ class CGameManagerBase : public platform::Component {
   void ShakeCameraWeak() { CameraShakeCustom(3.0f, 10.0f, 0.5f); }
   void ShakeSmall() { CameraShakeCustom(0.5f, 20.0f, 0.05f); }
   void CameraShakeCustom(float amp, float freq, float duration);
-#ifdef DP_HAS_CAMERA_SHAKER
   CCameraShaker* GetCameraShaker() const { return CameraShaker.Get(); }
-#endif
 
   void StartHorizontalDragIndicator(float duration_sec, bool exit_first_drag);
   void StartHorizontalSwipeIndicator(float duration_sec, bool exit_first_drag);

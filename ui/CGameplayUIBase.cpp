@@ -1,7 +1,6 @@
 #include "ui/CGameplayUIBase.h"
 
 #include <string>
-#include <type_traits>
 
 #include "app/CGameManagerBase.h"
 #include "foundation/CTickTock.h"
@@ -11,34 +10,11 @@
 #include "util/CLifeController.h"
 #include "util/CObjectPoolingSystem.h"
 #include "util/CSceneUtil.h"
+#include "guidance/CTouchDragUI.h"
 #include "motion/CObjectJumpTransformer.h"
+#include "services/CEffectManagerBase.h"
 
 namespace {
-
-// Engine references as plain pointers, whichever way a module publishes them (pointer, Ref or
-// reference).
-template <class T>
-auto* AsPointer(T&& r) {
-  using U = std::remove_cvref_t<T>;
-  if constexpr (std::is_pointer_v<U>) {
-    return r;
-  } else if constexpr (std::is_base_of_v<platform::RefBase, U>) {
-    return r.Get();
-  } else {
-    return &r;
-  }
-}
-
-// The variant's next clip through `source`, whether the variant takes the source by reference or
-// by pointer.
-template <class V, class S>
-void PlayNextOn(V& variant, S& source) {
-  if constexpr (requires { variant.PlayNext(source); }) {
-    variant.PlayNext(source);
-  } else {
-    variant.PlayNext(&source);
-  }
-}
 
 void ShowIndicator(const platform::Ref<platform::SceneObject>& o, const char* name) {
   if (platform::SceneObject* so = o.Get()) {
@@ -162,14 +138,12 @@ void CGameplayUIBase::ShowWinUIs() {
 void CGameplayUIBase::ShowFailUIs() {
   Show(PanalGameEndWithSuccess, false);
   Show(PanalGameEndWithFail, true);
-#ifdef DP_HAS_EFFECT_MANAGER
   platform::Camera* cam = platform::Camera::Main();
-  auto* effects = AsPointer(CEffectManagerBase::EffectManagerBaseInstance);
+  CEffectManagerBase* effects = CEffectManagerBase::EffectManagerBaseInstance.Get();
   if (!cam || !effects) return;
   const platform::Transform& ct = cam->GetTransform();
-  auto* emoji = AsPointer(effects->StartFailEmojiEffect(ct.Position() + ct.Forward() * FailEmojiCamDistaceMeter));
-  if (emoji) emoji->GetTransform().SetLocalScale(FailEmojiScale);
-#endif
+  if (platform::SceneObject* emoji = effects->StartFailEmojiEffect(ct.Position() + ct.Forward() * FailEmojiCamDistaceMeter))
+    emoji->GetTransform().SetLocalScale(FailEmojiScale);
 }
 
 void CGameplayUIBase::InitWinParticles(bool rel_to_cam) {
@@ -309,11 +283,8 @@ void CGameplayUIBase::AttachToLabelParent(platform::SceneObject& obj, const plat
 }
 
 void CGameplayUIBase::PlayRewardSound() {
-#ifdef DP_HAS_AUDIO_VARIANT
-  CAudioVariant* variant = RewardEffect.Get();
-  platform::AudioSource* source = mAudioSource.Get();
-  if (variant && source) PlayNextOn(*variant, *source);
-#endif
+  // Without a source on the camera the variant reports it once and plays nothing.
+  RewardEffect.PlayNext(mAudioSource.Get());
 }
 
 void CGameplayUIBase::Fly(platform::SceneObject& obj, const platform::Ref<platform::SceneObject>& destination,
@@ -418,10 +389,6 @@ void CGameplayUIBase::SetTapAndDragPositions(Vec3 tap_pos_world_space, Vec3 drag
     platform::Log::Error("TapAndDragIndicator is not assigned!");
     return;
   }
-#ifdef DP_HAS_TOUCH_DRAG_UI
-  if (auto* drag = hand->GetComponent<CTouchDragUI>()) drag->SetDragPositions(tap_pos_world_space, drag_end_pos_world_space);
-#else
-  (void)tap_pos_world_space;
-  (void)drag_end_pos_world_space;
-#endif
+  if (CTouchDragUI* drag = hand->GetComponent<CTouchDragUI>())
+    drag->SetDragPositions(tap_pos_world_space, drag_end_pos_world_space);
 }

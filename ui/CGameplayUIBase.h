@@ -21,23 +21,9 @@
 #include "ui/EUIState.h"
 #include "ui/anim/CUIAnimations.h"
 
-// Collaborators that arrive with their own modules; until then their parts are skipped.
-#if __has_include("services/CAudioVariant.h")
 #include "services/CAudioVariant.h"
-#define DP_HAS_AUDIO_VARIANT 1
-#endif
-#if __has_include("services/CEffectManagerBase.h")
-#include "services/CEffectManagerBase.h"
-#define DP_HAS_EFFECT_MANAGER 1
-#endif
-#if __has_include("guidance/CTouchDragUI.h")
-#include "guidance/CTouchDragUI.h"
-#define DP_HAS_TOUCH_DRAG_UI 1
-#endif
-#if __has_include("ui/CProgressBar.h")
 #include "ui/CProgressBar.h"
-#define DP_HAS_PROGRESS_BAR 1
-#endif
+#include "ui/IProgressBarController.h"
 
 class CGameplayUIBase : public platform::Component {
   DP_COMPONENT(CGameplayUIBase)
@@ -62,10 +48,8 @@ class CGameplayUIBase : public platform::Component {
   platform::Ref<Text> BonusText;                           // template of the bonus label
   platform::Ref<platform::SceneObject> BonusDestination;
   platform::Ref<platform::ui::ClipPlayer> BonusAnimation;
-#ifdef DP_HAS_AUDIO_VARIANT
-  platform::Ref<CAudioVariant> RewardEffect;
-  platform::Ref<CAudioVariant> BonusEffect;  // no operation plays it
-#endif
+  CAudioVariant RewardEffect;  // reward sounds, authored inline
+  CAudioVariant BonusEffect;   // no operation plays it
   platform::Ref<platform::SceneObject> AchivementObject;
   platform::Ref<platform::SceneObject> PanalGameEndWithSuccess;
   platform::Ref<platform::SceneObject> PanalGameEndWithFail;
@@ -81,9 +65,7 @@ class CGameplayUIBase : public platform::Component {
   platform::Ref<CUIAnimations> MainMenuTotalCoinsCounter;  // looked up before the first frame
   bool ForceFeverModeOff = false;
   bool ForceProgressBarOff = false;
-#ifdef DP_HAS_PROGRESS_BAR
   platform::Ref<CProgressBar> ProgressBarControllerObject;
-#endif
   float FailEmojiCamDistaceMeter = 2.0f;
   Vec3 FailEmojiScale{0.75f, 0.75f, 0.75f};
   float WinParticleDistFromCam = 1.5f;
@@ -112,10 +94,8 @@ class CGameplayUIBase : public platform::Component {
     v("BonusText", BonusText);
     v("BonusDestination", BonusDestination);
     v("BonusAnimation", BonusAnimation);
-#ifdef DP_HAS_AUDIO_VARIANT
     v("RewardEffect", RewardEffect);
     v("BonusEffect", BonusEffect);
-#endif
     v("AchivementObject", AchivementObject);
     v("PanalGameEndWithSuccess", PanalGameEndWithSuccess);
     v("PanalGameEndWithFail", PanalGameEndWithFail);
@@ -130,9 +110,7 @@ class CGameplayUIBase : public platform::Component {
     v("MainMenuTotalCoins", MainMenuTotalCoins);
     v("ForceFeverModeOff", ForceFeverModeOff);
     v("ForceProgressBarOff", ForceProgressBarOff);
-#ifdef DP_HAS_PROGRESS_BAR
     v("ProgressBarControllerObject", ProgressBarControllerObject);
-#endif
     v("FailEmojiCamDistaceMeter", FailEmojiCamDistaceMeter);
     v("FailEmojiScale", FailEmojiScale);
     v("WinParticleDistFromCam", WinParticleDistFromCam);
@@ -189,9 +167,7 @@ class CGameplayUIBase : public platform::Component {
   void HideTapAndDragIndicator();
   void SetTapAndDragPositions(Vec3 tap_pos_world_space, Vec3 drag_end_pos_world_space);
 
-#ifdef DP_HAS_PROGRESS_BAR
   IProgressBarController* GetProgressBarController() const { return ProgressBarControllerObject.Get(); }
-#endif
 
   // The banner text for a streak of successive hits.
   static std::string AchivementText(int successive_hit_count);

@@ -23,6 +23,7 @@
 #include "foundation/CSOA.h"
 #include "foundation/CSubjectCreator.h"
 #include "foundation/CTime.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -34,6 +35,7 @@
 #include "platform/storage/Folders.h"
 #include "platform/storage/SettingsStore.h"
 #include "services/CAnalyticsManager.h"
+#include "services/CEffectManagerBase.h"
 #include "services/CVarnKitAnalyticsImplementor.h"
 #include "tests/platform/storage/TempDir.h"
 #include "ui/CGameplayUIBase.h"
@@ -187,6 +189,11 @@ inline void BuildGameScene(platform::World& w, const GameSceneSpec& spec) {
   cam.SetTag("MainCamera");
   cam.GetTransform().SetPosition({0.0f, 5.0f, -10.0f});
   cam.AddComponent<platform::Camera>();
+  cam.AddComponent<platform::AudioSource>();  // the interface's sounds play here
+  platform::SceneObject& effects = w.CreateObject("Effects");
+  platform::SceneObject& emoji = w.CreateObject("FailEmoji", &effects);
+  emoji.SetActive(false);
+  effects.AddComponent<CEffectManagerBase>().FailEmoji = &emoji;
 
   for (const LevelSpec& l : spec.levels) {
     platform::SceneObject& level = w.CreateObject(l.name);

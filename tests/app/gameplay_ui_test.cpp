@@ -219,3 +219,66 @@ TEST(GameplayUI, TheCountdownPlaysItsFourWordsOnTheBanner) {
 
 }  // namespace
 }  // namespace apptest
+
+namespace apptest {
+namespace {
+
+TEST(GameplayUI, RewardSoundsPlayTheNextVariantAndImportantRewardsNever) {
+  AppWorld w({{{{"Level01"}}}});
+  w.Step(3);
+  CGameplayUIBase& ui = w.UI();
+  platform::AudioClip a("A", 44100, 1, std::vector<int16_t>(441, 0));
+  platform::AudioClip b("B", 44100, 1, std::vector<int16_t>(441, 0));
+  ui.RewardEffect.Clips.resize(2);
+  ui.RewardEffect.Clips[0].Clip = &a;
+  ui.RewardEffect.Clips[1].Clip = &b;
+  platform::AudioSource& source = *platform::Camera::Main()->GetSceneObject().GetComponent<platform::AudioSource>();
+  ui.StartPointCollectAnim({0, 0, 5}, 10, {0, 0, 0}, true);
+  EXPECT_EQ(source.GetClip(), &a);
+  ui.StartPointCollectAnimVeryImportant({0, 0, 5}, 10, {0, 0, 0});
+  EXPECT_EQ(ui.RewardEffect.NextIndex(), 1);  // no sound for the important label
+  ui.StartBonusCollectAnim({0, 0, 5}, 1, {0, 0, 0}, true);
+  EXPECT_EQ(source.GetClip(), &b);
+  ui.StartPointCollectAnim({0, 0, 5}, 10, {0, 0, 0}, false);
+  EXPECT_EQ(ui.RewardEffect.NextIndex(), 0);
+}
+
+TEST(GameplayUI, TheFailScreenShowsTheEmojiInFrontOfTheCamera) {
+  AppWorld w({{{{"Level01"}}}});
+  w.Step(3);
+  w.UI().ShowFailUIs();
+  EXPECT_TRUE(w.UI().PanalGameEndWithFail->ActiveSelf());
+  platform::SceneObject* emoji = nullptr;
+  w.World().ForEachObject([&](platform::SceneObject& o) {
+    if (o.GetName() != "FailEmoji" && o.GetName().find("FailEmoji") != std::string::npos) emoji = &o;
+  });
+  ASSERT_TRUE(emoji);
+  const platform::Transform& cam = platform::Camera::Main()->GetTransform();
+  EXPECT_LT(glm::distance(emoji->GetTransform().Position(), cam.Position() + cam.Forward() * 2.0f), 1e-4f);
+  EXPECT_EQ(emoji->GetTransform().LocalScale(), glm::vec3(0.75f));
+}
+
+TEST(GameplayUI, ShakePresetsGoToTheAttachedShaker) {
+  AppWorld w({{{{"Level01"}}}});
+  w.Step(3);
+  platform::SceneObject& rig = w.World().CreateObject("Rig");
+  rig.AddComponent<platform::VirtualCamera>();
+  rig.AddComponent<platform::PerlinNoise>();
+  auto& shaker = rig.AddComponent<CCameraShaker>();
+  w.GM().CameraShaker = &shaker;
+  struct Case {
+    void (CGameManagerBase::*preset)();
+    float amp, freq, duration;
+  };
+  for (const Case& c : {Case{&CGameManagerBase::ShakeCameraStrong, 10, 15, 0.5f},
+                        Case{&CGameManagerBase::ShakeCameraWeak, 3, 10, 0.5f},
+                        Case{&CGameManagerBase::ShakeSmall, 0.5f, 20, 0.05f}}) {
+    (w.GM().*c.preset)();
+    EXPECT_EQ(shaker.AmpGainInput, c.amp);
+    EXPECT_EQ(shaker.FreqGainInput, c.freq);
+    EXPECT_EQ(shaker.DurationSec, c.duration);
+  }
+}
+
+}  // namespace
+}  // namespace apptest
