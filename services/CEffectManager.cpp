@@ -1,0 +1,6 @@
+#include "services/CEffectManager.h"
+
+void CEffectManager::Awake() {
+  CEffectManagerBase::Awake();
+  Instance = this;
+}
