@@ -5,6 +5,7 @@
 #include "platform/physics/MeshBounds.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
+#include "platform/render/FlickSandbox.h"
 #include "platform/render/CameraRig.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
@@ -28,6 +29,7 @@ void RegisterRenderTypes() {
   };
   TypeRegistry::Register<PostProcessing>();
   TypeRegistry::Register<BlobShadow>();
+  TypeRegistry::Register<FlickSandboxController>();
   TypeRegistry::Register<VirtualCamera>();
   TypeRegistry::Register<ShotSelector>();
   TypeRegistry::Register<FollowOffset>();

@@ -81,13 +81,15 @@ float ShadowLight() {
   vec3 p = v_shadow.xyz / v_shadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   p.z -= 0.0015;
-  // Five filtered taps: a soft edge without the cost of a wide kernel.
+  // A 3 x 3 tent of filtered taps: a soft edge with no stair steps along it.
   float t = u_shadow_texel * 1.5;
-  float s = texture(u_shadow_map, p) * 0.28;
-  s += texture(u_shadow_map, p + vec3(t, t * 0.4, 0.0)) * 0.18;
-  s += texture(u_shadow_map, p + vec3(-t * 0.4, t, 0.0)) * 0.18;
-  s += texture(u_shadow_map, p + vec3(-t, -t * 0.4, 0.0)) * 0.18;
-  s += texture(u_shadow_map, p + vec3(t * 0.4, -t, 0.0)) * 0.18;
+  float s = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x) {
+      float w = (x == 0 ? 2.0 : 1.0) * (y == 0 ? 2.0 : 1.0);
+      s += texture(u_shadow_map, p + vec3(float(x) * t, float(y) * t, 0.0)) * w;
+    }
+  s *= 1.0 / 16.0;
   // Fade out towards the map's border so the shadow's reach has no visible edge.
   vec2 edge = min(p.xy, 1.0 - p.xy);
   float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
