@@ -56,7 +56,8 @@ void Wedge(GraphicMesh& mesh, const Rect& rect, glm::vec2 c, float start, float 
     if (rel > 1e-5f && rel < sweep - 1e-5f) pts[n++] = {rel, k};
   }
   pts[n++] = {sweep, RayExit(c, start + dir * sweep, rect)};
-  std::sort(pts.begin(), pts.begin() + static_cast<long>(n), [](const Point& a, const Point& b) { return a.rel < b.rel; });
+  for (size_t i = 1; i < n; ++i)  // at most six points: an insertion sort
+    for (size_t j = i; j > 0 && pts[j].rel < pts[j - 1].rel; --j) std::swap(pts[j], pts[j - 1]);
   uint32_t apex = mesh.Add(c, UvAt(c, rect, uv_lo, uv_hi), color);
   uint32_t prev = mesh.Add(pts[0].p, UvAt(pts[0].p, rect, uv_lo, uv_hi), color);
   for (size_t i = 1; i < n; ++i) {

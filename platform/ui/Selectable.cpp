@@ -36,7 +36,9 @@ void Selectable::RefreshVisual(bool groups_interactable) {
   Rgba c = !(interactable_ && groups_interactable) ? colors_.DisabledColor
            : IsPressed()                            ? colors_.PressedColor
                                                     : colors_.NormalColor;
-  g->SetTint(c * colors_.ColorMultiplier, colors_.FadeDuration);
+  // The first look is taken at once; later changes fade.
+  g->SetTint(c * colors_.ColorMultiplier, visual_set_ ? colors_.FadeDuration : 0.0f);
+  visual_set_ = true;
 }
 
 }  // namespace platform::ui

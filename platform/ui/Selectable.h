@@ -67,6 +67,7 @@ class Selectable : public PointerHandler {
   ColorBlock colors_;
   bool pressed_ = false;
   bool pointer_over_ = false;
+  bool visual_set_ = false;
 };
 
 }  // namespace platform::ui

@@ -8,6 +8,7 @@
 
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/ContentSizeFitter.h"
@@ -65,7 +66,29 @@ UiSystem::UiSystem() : renderer_(std::make_unique<UiRenderer>()) {
   hits_.reserve(128);
 }
 
-UiSystem::~UiSystem() = default;
+UiSystem::~UiSystem() { Detach(); }
+
+void UiSystem::Attach(World& world, RenderSystem* renderer) {
+  Detach();
+  world_ = &world;
+  world.AddSystem(*this);
+  if (renderer != nullptr) {
+    render_system_ = renderer;
+    renderer->AddOverlay(*this);
+  }
+}
+
+void UiSystem::Detach() {
+  if (render_system_ != nullptr) render_system_->RemoveOverlay(*this);
+  if (world_ != nullptr) world_->RemoveSystem(*this);
+  render_system_ = nullptr;
+  world_ = nullptr;
+}
+
+void UiSystem::DrawOverlay(OverlayCanvas&) {
+  // Drawn with GL directly: glyphs are distance fields, which the canvas's shader does not know.
+  if (world_ != nullptr) DrawNow(*world_);
+}
 
 void UiSystem::CollectCanvases(World& world) {
   canvases_.clear();
@@ -214,7 +237,7 @@ bool UiSystem::DrawNow(World& world) {
 }
 
 void UiSystem::Render(World& world) {
-  if (draw_in_render_)
+  if (draw_in_render_ && render_system_ == nullptr)
     DrawNow(world);
   else
     UpdateLayout(world);

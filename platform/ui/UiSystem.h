@@ -1,16 +1,23 @@
 #pragma once
-// The interface's turn in the frame. Add it to the World after the renderer, so its Render hook
-// runs after the 3D pass:
-//   AfterInput  (after the input snapshot, before Update) lays the canvases out and routes the
-//               primary pointer: a press goes to the pointer handler above the top-most graphic
-//               under it; that handler gets the drags and the release; a release over it is a
-//               click. Button and toggle callbacks therefore run before this frame's Update.
-//   Render      lays the canvases out again (so sizes written during Update and LateUpdate are
-//               applied), builds the draw list and draws it over the current framebuffer when a
-//               GL context is current. Without one (the null back-end) layout, routing and
-//               callbacks work the same and nothing is drawn.
-// A renderer that reads pixels back (screenshots) before this system's Render runs can call
-// DrawNow itself at that point and SetDrawInRender(false), so that the interface is drawn once.
+// The interface's turn in the frame, and its overlay layer in the renderer.
+//
+// Wiring (game/):
+//   platform::ui::RegisterUiTypes();
+//   platform::ui::UiSystem ui;           // after the renderer, so it goes away first
+//   ui.Attach(world, renderer.get());    // a frame system of the world, an overlay of the renderer
+//
+//   AfterInput   (after the input snapshot, before Update) lays the canvases out and routes the
+//                primary pointer: a press goes to the pointer handler above the top-most graphic
+//                under it; that handler gets the drags and the release; a release over it is a
+//                click. Button and toggle callbacks therefore run before this frame's Update.
+//   DrawOverlay  (the renderer's overlay pass, after the 3D scene and its post-processing, and
+//                again for screenshots) lays the canvases out again, so sizes written during
+//                Update and LateUpdate are applied, builds the draw list and draws it with OpenGL
+//                into the target the renderer bound, mapping the game's screen pixels onto its
+//                viewport. Under the null renderer no GL context is current: layout, routing and
+//                callbacks work the same and nothing is drawn.
+//   Render       without a renderer (Attach(world) alone, tests, tools): lays out and draws into
+//                whatever GL context is current, if any. With one: lays out only.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -20,9 +27,14 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/World.h"
+#include "platform/render/Overlay.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/GraphicMesh.h"
 #include "platform/ui/UiGeometry.h"
+
+namespace platform {
+class RenderSystem;
+}
 
 namespace platform::ui {
 
@@ -44,17 +56,28 @@ struct HitTarget {
   Graphic* graphic = nullptr;
 };
 
-class UiSystem final : public FrameSystem {
+class UiSystem final : public FrameSystem, public OverlayLayer {
  public:
   // Presses that move further than this many screen pixels become drags of a scroll view.
   static constexpr float kDragThreshold = 16.0f;
 
   UiSystem();
+  // Detaches: the world and the renderer it was attached to must still be alive.
   ~UiSystem() override;
+
+  // Adds the system to `world` and, when given, its layer to the renderer's overlays.
+  void Attach(World& world, RenderSystem* renderer = nullptr);
+  void Detach();
+  World* AttachedWorld() const { return world_; }
 
   void AfterInput(World& world) override;
   void Render(World& world) override;
   void SceneUnloaded(World& world) override;
+
+  // The overlay layer: drawn in ascending order with the renderer's other layers.
+  int Order() const override { return order_; }
+  void SetOrder(int order) { order_ = order; }
+  void DrawOverlay(OverlayCanvas& canvas) override;
 
   // Lays out every canvas of the world now.
   void UpdateLayout(World& world);
@@ -110,6 +133,9 @@ class UiSystem final : public FrameSystem {
   GraphicMesh mesh_;
   std::unique_ptr<UiRenderer> renderer_;
   bool draw_in_render_ = true;
+  World* world_ = nullptr;
+  RenderSystem* render_system_ = nullptr;
+  int order_ = 0;
 
   Ref<PointerHandler> pressed_;
   Ref<PointerHandler> drag_candidate_;

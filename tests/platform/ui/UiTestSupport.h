@@ -6,6 +6,13 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
+#include <cstring>
+
 #include <glm/gtc/type_precision.hpp>
 
 #include <memory>
@@ -80,6 +87,28 @@ class UiWorld : public ::testing::Test {
   Canvas* canvas = nullptr;
 };
 
+// Keeps the GL driver's libraries loaded once a context was made: unloaded with the last window,
+// whatever the driver never frees would be reported by the leak checker against an unknown module
+// that no suppression can name.
+inline void PinGlDriverModules() {
+#if defined(__linux__)
+  dl_iterate_phdr(
+      [](struct dl_phdr_info* info, size_t, void*) -> int {
+        const char* path = info->dlpi_name;
+        if (!path || !*path) return 0;
+        static const char* const kParts[] = {"/dri/",    "libEGL",  "libGLX",     "libGL.so", "libGLdispatch",
+                                             "libglapi", "libLLVM", "libgallium", "libgbm"};
+        for (const char* part : kParts)
+          if (std::strstr(path, part)) {
+            dlopen(path, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            break;
+          }
+        return 0;
+      },
+      nullptr);
+#endif
+}
+
 // An offscreen window with an OpenGL 3.3 core context, current while it lives.
 class OffscreenGl {
  public:
@@ -97,7 +126,10 @@ class OffscreenGl {
       return;
     }
     context_ = SDL_GL_CreateContext(window_);
-    if (context_ == nullptr) error_ = std::string("GL context: ") + SDL_GetError();
+    if (context_ == nullptr)
+      error_ = std::string("GL context: ") + SDL_GetError();
+    else
+      PinGlDriverModules();
   }
   ~OffscreenGl() {
     if (context_ != nullptr) {
