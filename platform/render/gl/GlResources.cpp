@@ -67,7 +67,7 @@ GpuMesh& ResourceCache::Get(const Mesh& mesh) {
     glGenBuffers(1, &g.ibo);
   }
   g.version = mesh.Version();
-  state_.ForgetBindings();
+  state_.ForgetVao();
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
@@ -100,7 +100,7 @@ GpuMesh& ResourceCache::Get(const Mesh& mesh) {
 }
 
 void ResourceCache::Upload(const Texture& t, GLuint id) {
-  state_.ForgetBindings();
+  state_.BeginTextureUpload();
   glBindTexture(GL_TEXTURE_2D, id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width(), t.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.Bytes().data());
@@ -118,7 +118,7 @@ void ResourceCache::Upload(const Texture& t, GLuint id) {
 GLuint ResourceCache::Get(const Texture* texture) {
   if (!texture) {
     if (!white_) {
-      state_.ForgetBindings();
+      state_.BeginTextureUpload();
       glGenTextures(1, &white_);
       glBindTexture(GL_TEXTURE_2D, white_);
       const uint8_t px[4] = {255, 255, 255, 255};
@@ -151,7 +151,7 @@ GLuint ResourceCache::Get(const OverlayImage& image) {
   GpuImage& g = images_[image.id];
   g.last_used = frame_;
   if (g.texture && g.version == image.version) return g.texture;
-  state_.ForgetBindings();
+  state_.BeginTextureUpload();
   if (!g.texture) glGenTextures(1, &g.texture);
   g.version = image.version;
   glBindTexture(GL_TEXTURE_2D, g.texture);

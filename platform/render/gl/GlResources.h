@@ -154,6 +154,15 @@ class StateCache {
     textures_.fill(~0u);
     active_unit_ = -1;
   }
+  // Uploads bind on a unit of their own, so the textures the draws sample (the shadow map on
+  // unit 1 above all) stay bound across an upload in the middle of a pass.
+  static constexpr int kUploadUnit = 3;
+  void BeginTextureUpload() {
+    if (active_unit_ != kUploadUnit) glActiveTexture(GL_TEXTURE0 + kUploadUnit);
+    active_unit_ = kUploadUnit;
+    textures_[kUploadUnit] = ~0u;
+  }
+  void ForgetVao() { vao_ = ~0u; }
 
  private:
   GLuint program_ = ~0u;

@@ -127,4 +127,31 @@ TEST_F(GlLook, ShadowsDarkenTheGroundUnderADiscAndFogFadesTheFarGround) {
   EXPECT_GT(glm::distance(glm::vec3(near_px), glm::vec3(fog)), 0.1f);
 }
 
+TEST_F(GlLook, ShadowsHoldWhileATextureIsUploadedMidFrame) {
+  UseOffscreen();
+  Camera& cam = rendertest::AddCamera(*world, {0.0f, 6.0f, -6.0f});
+  cam.GetTransform().LookAt({0.0f, 0.0f, 0.0f});
+  world->CreateObject("Sun").AddComponent<Light>().GetTransform().SetEulerAngles({90.0f, 0.0f, 0.0f});  // straight down
+  SceneObject& ground = CreatePrimitive(*world, PrimitiveType::Plane, "Ground", false);
+  auto checker = std::make_shared<Texture>(2, 2);
+  for (int i = 0; i < 4; ++i) checker->SetPixel(i % 2, i / 2, {1, 1, 1, 1});
+  auto m = Lit({0.9f, 0.9f, 0.9f, 1.0f}, 0.0f);
+  m->SetMainTexture(checker);
+  ground.GetComponent<MeshRenderer>()->SetSharedMaterial(m);
+  SceneObject& block = CreatePrimitive(*world, PrimitiveType::Cube, "Block", false);
+  block.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+  block.GetTransform().SetLocalScale({1.5f, 0.2f, 1.5f});
+  for (int frame = 0; frame < 3; ++frame) {
+    checker->Apply();  // a picture that changes every frame is uploaded again while drawing
+    world->Step();
+  }
+  auto shot = renderer->Capture(*world, 540, 960);
+  // Under the block (seen past its edge) against open ground.
+  glm::vec3 under = cam.WorldToScreenPoint({0.0f, 0.0f, -0.6f}) * 0.5f;
+  glm::vec3 open = cam.WorldToScreenPoint({2.5f, 0.0f, 0.0f}) * 0.5f;
+  glm::vec4 a = shot->GetPixel(static_cast<int>(under.x), static_cast<int>(under.y));
+  glm::vec4 b = shot->GetPixel(static_cast<int>(open.x), static_cast<int>(open.y));
+  EXPECT_LT(a.r + a.g + a.b, (b.r + b.g + b.b) * 0.85f);
+}
+
 }  // namespace
