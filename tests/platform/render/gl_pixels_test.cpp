@@ -229,4 +229,34 @@ TEST_F(GlPixels, StatsCountTheDrawsOfTheFrame) {
   EXPECT_GT(s.triangles, 20 * 12);
 }
 
+TEST_F(GlPixels, ATexturedSkyShowsItsPanoramaAroundTheCamera) {
+  UseOffscreen();
+  rendertest::AddCamera(*world, {0, 0, 0});  // looking along +z: the middle of the panorama
+  auto panorama = std::make_shared<Texture>(4, 2);
+  for (int x = 0; x < 4; ++x)
+    for (int y = 0; y < 2; ++y) panorama->SetPixel(x, y, x < 2 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 0, 1, 1));
+  panorama->SetFilter(TextureFilter::Point);
+  auto sky = std::make_shared<Material>("Panorama", ShaderKind::SkyTexture);
+  sky->SetMainTexture(panorama);
+  RenderSettings::SetSkybox(sky);
+  auto shot = Frame();
+  // Left of straight ahead is the panorama's left half, right of it the right half.
+  EXPECT_GT(shot->GetPixel(300, 960).r, 0.9f);
+  EXPECT_GT(shot->GetPixel(780, 960).b, 0.9f);
+}
+
+TEST_F(GlPixels, AWindowOfAnotherShapeIsLetterboxedAndCapturesStayLogical) {
+  UseOffscreen(800, 800);
+  EXPECT_EQ(renderer->DrawableSize(), glm::ivec2(800, 800));
+  EXPECT_EQ(renderer->Viewport(), (PixelRect{175, 0, 450, 800}));
+  rendertest::AddCamera(*world, {0, 0, -3});
+  FlatCube({0, 0, 0}, {1, 0, 0, 1});
+  auto shot = Frame();
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->Width(), 1080);
+  EXPECT_LT(Dist(shot->GetPixel(540, 960), {1, 0, 0, 1}), 0.03f);
+  auto frame = renderer->Capture(*world, 450, 800);  // the picture as it sits in the window
+  EXPECT_LT(Dist(frame->GetPixel(225, 400), {1, 0, 0, 1}), 0.03f);
+}
+
 }  // namespace
