@@ -39,16 +39,29 @@ World::World(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
   current_world = this;
 }
 
+void World::DestroyEverything() {
+  pending_scene_ = -1;
+  while (!roots_.empty()) DestroyNow(*roots_.back());
+  for (size_t i = 0; i < objects_.size();) {
+    if (objects_[i] && !objects_[i]->destroyed_) {
+      DestroyNow(*objects_[i]);  // moves the last object into slot i
+    } else {
+      ++i;
+    }
+  }
+  routines_.Clear();
+  FreeGraveyard();
+}
+
+void World::Shutdown() {
+  DestroyEverything();
+  systems_.clear();
+}
+
 World::~World() {
   // Systems may already be gone; components that look for them at shutdown find none.
   systems_.clear();
-  while (!roots_.empty()) DestroyNow(*roots_.back());
-  for (auto& o : objects_)
-    if (o && !o->destroyed_) DestroyNow(*o);
-  routines_.Clear();
-  for (SceneObject* o : graveyard_) delete o;
-  graveyard_.clear();
-  component_graveyard_.clear();
+  DestroyEverything();
   objects_.clear();
   if (current_world == this) current_world = previous_current_;
 }

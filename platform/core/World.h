@@ -65,6 +65,11 @@ class World {
   // The world the game runs in (the last one constructed and still alive).
   static World* Current();
 
+  // Destroys every object (hooks run, systems told) while the systems are still there, then
+  // forgets the systems. The game calls it before tearing its systems down; the destructor alone
+  // forgets the systems first, as they may already be gone.
+  void Shutdown();
+
   // ---- Objects ----
   // A new, empty, active object at the top level (or under `parent`, local placement identity).
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
@@ -170,7 +175,7 @@ class World {
   void FinishClone(SceneObject& copy);
   void DestroyNow(SceneObject& object);
   void DestroyComponentNow(Component& component);
-  void FreeObject(SceneObject* object);
+  void DestroyEverything();
   void RunDestroys();
   void FreeGraveyard();
   void AdvanceClock();
