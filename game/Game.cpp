@@ -4,8 +4,19 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
+#include "app/RegisterApp.h"
+#include "debug/RegisterDebugTypes.h"
+#include "foundation/Register.h"
+#include "guidance/RegisterGuidanceTypes.h"
+#include "motion/RegisterMotionTypes.h"
+#include "platform/assets/ProjectSettings.h"
+#include "platform/assets/Resources.h"
+#include "platform/assets/SceneLoader.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Input.h"
 #include "platform/core/InputScript.h"
@@ -13,6 +24,22 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/device/Haptics.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderScriptVerbs.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/storage/Folders.h"
+#include "platform/storage/SettingsStore.h"
+#include "platform/ui/RegisterUiTypes.h"
+#include "platform/ui/UiSystem.h"
+#include "services/RegisterServiceTypes.h"
+#include "ui/RegisterResultWidgetTypes.h"
+#include "ui/anim/RegisterAnimTypes.h"
+#include "util/CObjectPoolingSystem.h"
+#include "util/RegisterUtilTypes.h"
 
 namespace game {
 
@@ -29,6 +56,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
   app.add_option("--assets", out.assets_dir, "The assets folder");
   app.add_option("--log-file", out.log_file, "Also write the log to FILE");
   app.add_option("--input-script", out.input_script, "Play scripted input from FILE")->check(CLI::ExistingFile);
+  app.add_flag("--keep-log", out.keep_log, "Keep the game's log on (the pooling system switches it off)");
+  app.add_option("--screenshot", out.screenshot, "Write a PNG of one frame to FILE");
+  app.add_option("--screenshot-frame", out.screenshot_frame, "The frame --screenshot takes (default 1)")
+      ->check(CLI::NonNegativeNumber);
   try {
     app.parse(argc, argv);
     if (!screen.empty()) {
@@ -46,16 +77,105 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
   return std::nullopt;
 }
 
+void RegisterAllTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  platform::RegisterPhysicsTypes();
+  platform::RegisterRenderTypes();
+  platform::RegisterRenderScriptVerbs();
+  platform::ui::RegisterUiTypes();
+  platform::RegisterAudioTypes();
+  RegisterFoundationTypes();
+  RegisterUtilTypes();
+  RegisterMotionTypes();
+  RegisterAnimTypes();
+  RegisterServiceTypes();
+  RegisterGuidanceTypes();
+  RegisterDebugTypes();
+  RegisterResultWidgetTypes();
+  RegisterAppTypes();
+}
+
+namespace {
+
+// Everything one run owns, in the order it is made; torn down in reverse after the world has
+// destroyed its objects with every system still attached.
+struct Runtime {
+  std::unique_ptr<platform::Folders> folders;
+  std::unique_ptr<platform::SettingsStore> settings;
+  std::unique_ptr<platform::Resources> resources;
+  std::unique_ptr<platform::HapticsBackend> haptics;
+  platform::ProjectSettings project;
+  std::unique_ptr<platform::SceneLoader> loader;
+  std::unique_ptr<platform::World> world;
+  std::unique_ptr<platform::PhysicsWorld> physics;
+  std::unique_ptr<platform::AudioSystem> audio;
+  std::unique_ptr<platform::RenderSystem> renderer;
+  std::unique_ptr<platform::ui::UiSystem> ui;
+  std::unique_ptr<platform::InputScriptSystem> script;
+
+  ~Runtime() {
+    if (world) world->Shutdown();
+    ui.reset();
+    if (world && renderer) world->RemoveSystem(*renderer);
+    script.reset();
+    renderer.reset();
+    audio.reset();
+    physics.reset();
+    world.reset();
+    platform::Haptics::SetBackend(nullptr);
+  }
+};
+
+}  // namespace
+
 int RunGame(const GameOptions& options) {
   using platform::Log;
+  std::vector<platform::LogSink*> added_sinks;
+  struct SinkGuard {
+    std::vector<platform::LogSink*>& sinks;
+    ~SinkGuard() {
+      for (platform::LogSink* s : sinks) Log::RemoveSink(*s);
+    }
+  } sink_guard{added_sinks};
   if (!options.log_file.empty()) {
     try {
-      Log::AddSink(std::make_unique<platform::FileLogSink>(options.log_file));
-      Log::AddSink(std::make_unique<platform::StreamLogSink>(stderr));
+      added_sinks.push_back(&Log::AddSink(std::make_unique<platform::FileLogSink>(options.log_file)));
+      added_sinks.push_back(&Log::AddSink(std::make_unique<platform::StreamLogSink>(stderr)));
     } catch (const std::exception& e) {
       std::fprintf(stderr, "discpass: %s\n", e.what());
       return 2;
     }
+  }
+  RegisterAllTypes();
+  CObjectPoolingSystem::KeepLogOn = options.keep_log;
+
+  Runtime rt;
+  try {
+    rt.folders = std::make_unique<platform::Folders>(options.data_dir, options.assets_dir);
+    rt.settings = std::make_unique<platform::SettingsStore>(rt.folders->Data() / "settings.db");
+    rt.resources = std::make_unique<platform::Resources>(rt.folders->Assets() / "Resources");
+    rt.resources->AddSynthesisedSounds();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "discpass: %s\n", e.what());
+    return 2;
+  }
+  rt.haptics = platform::Haptics::CreateForThisDevice();
+  platform::Haptics::SetBackend(rt.haptics.get());
+
+  bool have_project = std::filesystem::exists(rt.folders->Assets() / "project.json");
+  if (have_project) {
+    try {
+      rt.project = platform::ProjectSettings::Load(rt.folders->Assets());
+    } catch (const std::exception& e) {
+      // A broken project file is not something to play around: say what is wrong and stop.
+      std::fprintf(stderr, "discpass: %s\n", e.what());
+      return 2;
+    }
+  } else {
+    Log::DiagWarning("no project file at '" + (rt.folders->Assets() / "project.json").string() +
+                     "': running an empty world");
   }
 
   std::unique_ptr<platform::Clock> clock;
@@ -64,31 +184,61 @@ int RunGame(const GameOptions& options) {
   } else {
     clock = std::make_unique<platform::RealClock>();
   }
-  platform::World world(std::move(clock));
+  rt.world = std::make_unique<platform::World>(std::move(clock));
+  platform::World& world = *rt.world;
   platform::Input::SetScreen({options.screen_width, options.screen_height});
+  platform::Time::SetFixedDeltaTime(rt.project.fixed_step);
+  platform::Layers::SetNames(rt.project.layers);
 
   uint64_t seed = options.seed ? *options.seed
                                : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   platform::Random::Seed(seed);
   Log::DiagInfo("random seed " + std::to_string(seed));
 
-  std::unique_ptr<platform::InputScriptSystem> script;
+  rt.physics = std::make_unique<platform::PhysicsWorld>();
+  {
+    std::array<platform::LayerMask, 32> rows{};
+    for (int i = 0; i < 32; ++i) rows[i] = rt.project.collision_masks[i];
+    rt.physics->SetCollisionMatrix(rows);
+  }
+  world.AddSystem(*rt.physics);
+
+  rt.audio = std::make_unique<platform::AudioSystem>(platform::AudioSystem::CreateBackend(
+      options.headless ? platform::AudioBackendChoice::Null : platform::AudioBackendChoice::Auto));
+  world.AddSystem(*rt.audio);
+
+  platform::RenderSystemOptions render_options;
+  bool wants_pictures = !options.screenshot.empty();
+  if (!wants_pictures && !options.input_script.empty()) wants_pictures = true;  // scripts may take screenshots
+  if (options.headless) {
+    render_options.backend = wants_pictures ? platform::RenderBackend::Offscreen : platform::RenderBackend::Null;
+  } else if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    Log::DiagInfo("no display: rendering offscreen");
+    render_options.backend = platform::RenderBackend::Offscreen;
+  }
+  rt.renderer = platform::CreateRenderSystem(render_options);
+  Log::DiagInfo("renderer: " + rt.renderer->Description());
+  world.AddSystem(*rt.renderer);
+  if (!options.screenshot.empty()) rt.renderer->ScheduleScreenshot(options.screenshot, options.screenshot_frame);
+
+  rt.ui = std::make_unique<platform::ui::UiSystem>();
+  rt.ui->Attach(world, rt.renderer.get());
+
   if (!options.input_script.empty()) {
     try {
-      script = std::make_unique<platform::InputScriptSystem>(platform::InputScript::Load(options.input_script));
+      rt.script = std::make_unique<platform::InputScriptSystem>(platform::InputScript::Load(options.input_script));
     } catch (const std::exception& e) {
       std::fprintf(stderr, "discpass: %s\n", e.what());
       return 2;
     }
-    world.AddSystem(*script);
+    // Before the window's events, so a script and a player can share a run.
+    world.AddSystem(*rt.script);
   }
 
-  if (!options.headless) {
-    Log::DiagWarning("no window back-end is built yet: running headless");
+  if (have_project) {
+    rt.loader = std::make_unique<platform::SceneLoader>(rt.folders->Assets(), rt.resources.get(), &rt.project);
+    world.SetBuildList(rt.loader->BuildList(rt.project));
   }
-
-  std::vector<platform::SceneEntry> scenes;  // filled from the project file once scenes exist
-  world.SetBuildList(std::move(scenes));
   if (world.SceneCount() == 0) {
     Log::DiagInfo("the build list is empty: running an empty world");
   } else {
@@ -96,20 +246,20 @@ int RunGame(const GameOptions& options) {
   }
 
   long long frames = options.frames;
-  if (frames < 0 && options.headless && !script) {
+  if (frames < 0 && options.headless && !rt.script) {
     Log::DiagInfo("headless with no --frames and no input script: running 600 frames");
     frames = 600;
   }
-  if (frames < 0 && options.headless && script) {
+  if (frames < 0 && options.headless && rt.script) {
     // Headless and unbounded: the script is the whole run; stop the frame after its last action.
     while (!world.QuitRequested()) {
       world.Step();
-      if (script->Exhausted()) break;
+      if (rt.script->Exhausted() && !rt.renderer->ScreenshotsPending()) break;
     }
   } else {
     world.Run(frames);
   }
-  if (script) world.RemoveSystem(*script);
+  rt.renderer->Finish();
   Log::DiagInfo("ran " + std::to_string(platform::Time::FrameCount() + 1) + " frames, game time " +
                 platform::NumberText(platform::Time::Now()) + " s");
   return world.QuitCode();
