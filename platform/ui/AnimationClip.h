@@ -23,6 +23,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Object.h"
+
 namespace platform::ui {
 
 enum class ClipWrap : int32_t { Once, Loop, PingPong, ClampForever };
@@ -98,6 +100,18 @@ struct AnimationClip {
   // Adds a curve of (time, value) keys; for clips made in code.
   AnimationClip& Add(std::string path, std::string property, std::initializer_list<std::pair<float, float>> keys,
                      ClipInterpolation interpolation = ClipInterpolation::Linear);
+};
+
+// A clip as an engine object, so a clip file can be a resource that many players share (the
+// asset layer registers it as a typed resource; a scene's ClipPlayer names it in "ClipAsset").
+// Its fields are the clip's own.
+class AnimationClipAsset final : public Object {
+ public:
+  AnimationClip clip;
+  template <class V>
+  void Visit(V& v) {
+    clip.Visit(v);
+  }
 };
 
 }  // namespace platform::ui

@@ -19,8 +19,26 @@ void ClipPlayer::OnEnable() {
 
 void ClipPlayer::OnDisable() { playing_ = false; }
 
+const AnimationClip& ClipPlayer::Clip() const {
+  if (const AnimationClipAsset* a = clip_asset_.Get()) return a->clip;
+  return clip_;
+}
+
+AnimationClip& ClipPlayer::Active() {
+  if (AnimationClipAsset* a = clip_asset_.Get()) return a->clip;
+  return clip_;
+}
+
 void ClipPlayer::SetClip(AnimationClip clip) {
   clip_ = std::move(clip);
+  clip_asset_ = nullptr;
+  playing_ = false;
+  bound_ = false;
+  reported_ = false;
+}
+
+void ClipPlayer::SetClipAsset(AnimationClipAsset* asset) {
+  clip_asset_ = asset;
   playing_ = false;
   bound_ = false;
   reported_ = false;
@@ -29,16 +47,19 @@ void ClipPlayer::SetClip(AnimationClip clip) {
 void ClipPlayer::Bind() {
   bindings_.clear();
   bound_ = true;
+  AnimationClip& clip = Active();
+  bound_clip_ = &clip;
+  bound_asset_ = clip_asset_;
   SceneObject& self = GetSceneObject();
   auto problem = [&](size_t i, const std::string& what) {
     if (!reported_)
-      Log::DiagError("ClipPlayer on '" + self.Path() + "', clip '" + clip_.Name + "', curve " + std::to_string(i) +
-                     " (" + clip_.Curves[i].Path + " " + clip_.Curves[i].Property + "): " + what +
+      Log::DiagError("ClipPlayer on '" + self.Path() + "', clip '" + clip.Name + "', curve " + std::to_string(i) +
+                     " (" + clip.Curves[i].Path + " " + clip.Curves[i].Property + "): " + what +
                      "; the curve is skipped");
   };
   bool any = false;
-  for (size_t i = 0; i < clip_.Curves.size(); ++i) {
-    ClipCurve& c = clip_.Curves[i];
+  for (size_t i = 0; i < clip.Curves.size(); ++i) {
+    ClipCurve& c = clip.Curves[i];
     std::optional<ClipProperty> prop = ParseClipProperty(c.Property);
     if (!prop) {
       problem(i, "unknown property");
@@ -97,9 +118,10 @@ void ClipPlayer::Bind() {
 }
 
 float ClipPlayer::Wrapped(float t) const {
-  float len = clip_.Duration();
+  const AnimationClip& clip = Clip();
+  float len = clip.Duration();
   if (len <= 0.0f) return 0.0f;
-  switch (clip_.Wrap) {
+  switch (clip.Wrap) {
     case ClipWrap::Loop:
       return std::fmod(std::max(t, 0.0f), len);
     case ClipWrap::PingPong: {
@@ -176,7 +198,8 @@ void ClipPlayer::Apply(const Binding& b, float v) {
 }
 
 void ClipPlayer::Sample(float seconds) {
-  if (!bound_) Bind();
+  // Bound again when the clip in use changed (or its asset went away).
+  if (!bound_ || bound_clip_ != &Clip() || bound_asset_.Get() != clip_asset_.Get()) Bind();
   float t = Wrapped(seconds);
   // Active last: a clip that hides its own object must still pose it first.
   for (const Binding& b : bindings_)
@@ -191,7 +214,7 @@ void ClipPlayer::Play() {
   playing_ = true;
   Sample(0.0f);
   // Sampling may have hidden the object (and stopped the clip); a zero-length clip ends here.
-  if (playing_ && clip_.Duration() <= 0.0f && clip_.Wrap == ClipWrap::Once) playing_ = false;
+  if (playing_ && Clip().Duration() <= 0.0f && Clip().Wrap == ClipWrap::Once) playing_ = false;
 }
 
 void ClipPlayer::Stop() { playing_ = false; }
@@ -199,8 +222,8 @@ void ClipPlayer::Stop() { playing_ = false; }
 void ClipPlayer::LateUpdate() {
   if (!playing_) return;
   time_ += platform::Time::DeltaTime() * speed_;
-  const float len = clip_.Duration();
-  const bool ends = clip_.Wrap == ClipWrap::Once && time_ >= len;
+  const float len = Clip().Duration();
+  const bool ends = Clip().Wrap == ClipWrap::Once && time_ >= len;
   Sample(time_);
   if (ends) playing_ = false;
 }

@@ -19,9 +19,12 @@ namespace platform::ui {
 class ClipPlayer final : public Component {
   DP_COMPONENT(ClipPlayer)
 
+  // "Clip" is the clip itself; "ClipAsset", when set, names a shared clip resource that is
+  // played instead.
   template <class V>
   void Visit(V& v) {
     v("Clip", clip_);
+    v("ClipAsset", clip_asset_);
     v("PlayOnEnable", play_on_enable_);
     v("Speed", speed_);
   }
@@ -38,9 +41,12 @@ class ClipPlayer final : public Component {
   // Poses the targets as the clip has them at `seconds` (wrapped as the clip wraps).
   void Sample(float seconds);
 
-  const AnimationClip& Clip() const { return clip_; }
-  // Replaces the clip (stops a clip that plays).
+  // The clip played: the asset's when one is set, else the player's own.
+  const AnimationClip& Clip() const;
+  // Replaces the player's own clip and drops the asset (stops a clip that plays).
   void SetClip(AnimationClip clip);
+  AnimationClipAsset* ClipAsset() const { return clip_asset_.Get(); }
+  void SetClipAsset(AnimationClipAsset* asset);
   bool PlayOnEnable() const { return play_on_enable_; }
   void SetPlayOnEnable(bool on) { play_on_enable_ = on; }
   float Speed() const { return speed_; }
@@ -57,12 +63,17 @@ class ClipPlayer final : public Component {
   void Apply(const Binding& b, float value);
   float Wrapped(float t) const;
 
+  AnimationClip& Active();
+
   AnimationClip clip_;
+  Ref<AnimationClipAsset> clip_asset_;
   bool play_on_enable_ = false;
   float speed_ = 1.0f;
 
   std::vector<Binding> bindings_;
   bool bound_ = false;
+  const AnimationClip* bound_clip_ = nullptr;
+  Ref<AnimationClipAsset> bound_asset_;
   bool reported_ = false;
   bool playing_ = false;
   float time_ = 0.0f;

@@ -12,7 +12,12 @@ namespace platform::ui {
 
 void Graphic::Awake() { EnsureRectTransform(GetSceneObject()); }
 
-RectTransform& Graphic::GetRectTransform() const { return EnsureRectTransform(GetSceneObject()); }
+RectTransform& Graphic::GetRectTransform() const {
+  if (RectTransform* rt = rect_.Get()) return *rt;
+  RectTransform& rt = EnsureRectTransform(GetSceneObject());
+  rect_ = &rt;
+  return rt;
+}
 
 void Graphic::SetTint(Rgba target, float fade_seconds) {
   if (target == tint_to_) return;

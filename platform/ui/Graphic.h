@@ -3,13 +3,14 @@
 // state tint a selectable puts on it (multiplied with the colour when drawn, so clips and code
 // that write the colour do not fight the pressed look). The canvas walk asks the graphic for its
 // triangles only when it draws, so a run without a window never builds geometry.
+#include "platform/core/Object.h"
 #include "platform/ui/GraphicMesh.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiElement.h"
 #include "platform/ui/UiGeometry.h"
 
 namespace platform::ui {
 
-class RectTransform;
 
 class Graphic : public UiElement {
  public:
@@ -49,6 +50,7 @@ class Graphic : public UiElement {
   bool raycast_target_ = true;
 
  private:
+  mutable Ref<RectTransform> rect_;
   Rgba tint_from_{1.0f};
   Rgba tint_to_{1.0f};
   float tint_start_ = 0.0f;

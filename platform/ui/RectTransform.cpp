@@ -17,7 +17,12 @@ void RectTransform::Awake() {
 
 RectTransform* RectTransform::ParentRect() const {
   SceneObject* p = GetSceneObject().Parent();
-  return p ? p->GetComponent<RectTransform>() : nullptr;
+  if (p == nullptr) return nullptr;
+  if (p == parent_seen_)
+    if (RectTransform* rt = parent_rect_.Get()) return rt;
+  parent_seen_ = p;
+  parent_rect_ = p->GetComponent<RectTransform>();
+  return parent_rect_.Get();
 }
 
 glm::vec2 RectTransform::Size() const {

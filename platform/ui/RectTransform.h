@@ -109,6 +109,11 @@ class RectTransform final : public Component {
   // Scene files' anchored position, until applied; NaN when there is none.
   glm::vec2 authored_position_{std::numeric_limits<float>::quiet_NaN()};
 
+  // The parent's rectangle transform as last found (looked up again when the parent changes or
+  // that component is gone).
+  mutable const SceneObject* parent_seen_ = nullptr;
+  mutable Ref<RectTransform> parent_rect_;
+
   // The reference the local position was last brought in line with, and under which parent.
   bool reconciled_ = false;
   Handle reconciled_parent_{};

@@ -1,6 +1,7 @@
 #include "platform/ui/Sprite.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/Texture.h"
 
 namespace platform::ui {
 namespace {
@@ -31,6 +32,10 @@ std::shared_ptr<Sprite> Sprite::FromPixels(std::string name, int width, int heig
                                            glm::vec4 border) {
   if (!Valid(name, width, height, rgba)) return nullptr;
   return std::make_shared<Sprite>(std::move(name), width, height, std::move(rgba), border);
+}
+
+std::shared_ptr<Sprite> Sprite::FromTexture(const Texture& texture, std::string name) {
+  return FromPixels(std::move(name), texture.Width(), texture.Height(), texture.Bytes());
 }
 
 bool Sprite::SetPixels(int width, int height, std::vector<uint8_t> rgba) {

@@ -9,6 +9,10 @@
 
 #include <glm/vec4.hpp>
 
+namespace platform {
+class Texture;
+}
+
 namespace platform::ui {
 
 class Sprite {
@@ -17,6 +21,9 @@ class Sprite {
   // `border` is left, bottom, right, top in pixels.
   static std::shared_ptr<Sprite> FromPixels(std::string name, int width, int height, std::vector<uint8_t> rgba,
                                             glm::vec4 border = glm::vec4(0.0f));
+
+  // A copy of a renderer texture's pixels (the asset layer's pictures), named `name`.
+  static std::shared_ptr<Sprite> FromTexture(const Texture& texture, std::string name);
 
   const std::string& Name() const { return name_; }
   int Width() const { return width_; }

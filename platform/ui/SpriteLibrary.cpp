@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Texture.h"
 
 namespace platform::ui {
 namespace {
@@ -56,20 +57,20 @@ std::shared_ptr<Sprite> MakeBuiltIn(std::string_view name) {
   if (name == "White") return Draw("White", 4, 4, glm::vec4(0.0f), [](float, float) { return 1.0f; });
   if (name == "RoundedRect")
     return Draw("RoundedRect", 96, 96, glm::vec4(36.0f), [](float x, float y) {
-      return Cover(RoundedBox({x, y}, {48, 48}, {47.5f, 47.5f}, 32.0f));
+      return Cover(RoundedBox({x, y}, {48, 48}, {48.0f, 48.0f}, 32.0f));
     });
   if (name == "RoundedRectOutline")
     return Draw("RoundedRectOutline", 96, 96, glm::vec4(36.0f), [](float x, float y) {
-      float d = RoundedBox({x, y}, {48, 48}, {47.5f, 47.5f}, 32.0f);
+      float d = RoundedBox({x, y}, {48, 48}, {48.0f, 48.0f}, 32.0f);
       return std::min(Cover(d), Cover(-(d + 6.0f)));
     });
   if (name == "Circle")
     return Draw("Circle", 128, 128, glm::vec4(0.0f),
-                [](float x, float y) { return Cover(glm::length(glm::vec2(x, y) - glm::vec2(64.0f)) - 63.5f); });
+                [](float x, float y) { return Cover(glm::length(glm::vec2(x, y) - glm::vec2(64.0f)) - 64.0f); });
   if (name == "Ring")
     return Draw("Ring", 128, 128, glm::vec4(0.0f), [](float x, float y) {
       float r = glm::length(glm::vec2(x, y) - glm::vec2(64.0f));
-      return std::min(Cover(r - 63.5f), Cover(51.5f - r));
+      return std::min(Cover(r - 64.0f), Cover(52.0f - r));
     });
   if (name == "SoftCircle")
     return Draw("SoftCircle", 128, 128, glm::vec4(0.0f), [](float x, float y) {
@@ -109,6 +110,11 @@ std::shared_ptr<Sprite> SpriteLibrary::Find(std::string_view name) {
   if (it != s.sprites.end()) return it->second;
   std::shared_ptr<Sprite> made = MakeBuiltIn(name);
   if (!made && s.loader) made = s.loader(name);
+  if (!made) {
+    std::shared_ptr<Texture> t = Textures::Find(name);
+    if (!t) t = Textures::Find("Textures/" + std::string(name));
+    if (t) made = Sprite::FromTexture(*t, std::string(name));
+  }
   if (made) s.sprites.emplace(std::string(name), made);
   return made;
 }

@@ -2,7 +2,8 @@
 // Sprites by name. Images store the name of their sprite (so scene files can name one and a copy
 // of a widget shows the same picture), and look it up here: first the registered sprites, then
 // the toolkit's own drawn ones, then the loader the asset layer installs (pictures under
-// "Textures/").
+// "Textures/"), then the renderer's texture library under the name and under "Textures/" + the
+// name. A sprite made from a texture is a copy of its pixels at that moment.
 //
 // Built-in sprites, drawn in code with smooth edges (white, to be tinted by the image colour):
 //   "White"               a plain square

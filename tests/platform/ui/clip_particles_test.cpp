@@ -171,6 +171,25 @@ TEST_F(ClipPlayerTest, ACopyCarriesItsClip) {
   EXPECT_FLOAT_EQ(Scale(), 1.0f) << "the original is not touched";
 }
 
+TEST_F(ClipPlayerTest, PlayersCanShareAClipResource) {
+  AnimationClipAsset pulse;
+  pulse.clip.Name = "Pulse";
+  pulse.clip.Add("", "LocalScale", {{0.0f, 1.0f}, {0.5f, 2.0f}});
+  ClipPlayer& a = Banner(false);
+  a.SetClipAsset(&pulse);
+  SceneObject& other = world->Instantiate(a.GetSceneObject());
+  ClipPlayer& b = *other.GetComponent<ClipPlayer>();
+  EXPECT_EQ(b.ClipAsset(), &pulse) << "a copy refers to the same resource";
+  EXPECT_EQ(&b.Clip(), &pulse.clip);
+  a.Play();
+  b.Play();
+  Frames(15);
+  EXPECT_NEAR(Scale(), 1.5f, 1e-3f);
+  EXPECT_NEAR(other.GetTransform().LocalScale().x, 1.5f, 1e-3f);
+  a.SetClipAsset(nullptr);
+  EXPECT_EQ(a.Clip().Name, "Pop") << "back to its own clip";
+}
+
 class ParticlesTest : public UiWorld {
  protected:
   UiParticleEmitter& Emitter() {

@@ -5,6 +5,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -282,6 +283,10 @@ TEST(SampleOverlay, EveryWidgetKindDrawnAtPhoneSize) {
   // Drawn in few batches: pictures, glyphs and plain colours, not one call per quad.
   const DrawList& list = ui.BuildDrawList(world);
   EXPECT_LT(list.Batches().size(), 60u);
+  int widgets = 0;
+  world.ForEachObject([&](SceneObject& o) { widgets += o.GetComponent<RectTransform>() ? 1 : 0; });
+  std::printf("sample overlay: %d widgets, %zu batches, %zu triangles\n", widgets, list.Batches().size(),
+              list.Indices().size() / 3);
   EXPECT_GT(list.Indices().size() / 6, 300u);
   world.RemoveSystem(ui);
 }
