@@ -74,7 +74,8 @@ void ClipPlayer::Bind() {
     if (!c.InTimeOrder()) {
       problem(i, "keys are not in time order (sorted now)");
       any = true;
-      std::stable_sort(c.Keys.begin(), c.Keys.end(), [](const ClipKey& a, const ClipKey& b) { return a.Time < b.Time; });
+      std::stable_sort(c.Keys.begin(), c.Keys.end(),
+                       [](const ClipKey& a, const ClipKey& b) { return a.Time < b.Time; });
     }
     SceneObject* o = c.Path.empty() ? &self : self.FindByPath(c.Path);
     if (o == nullptr) {

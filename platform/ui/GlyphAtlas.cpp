@@ -24,7 +24,8 @@ void GlyphAtlas::Grow() {
   size_ = old * 2;
   std::vector<uint8_t> next(static_cast<size_t>(size_) * size_, 0);
   for (int y = 0; y < old; ++y)
-    std::memcpy(&next[static_cast<size_t>(y) * size_], &pixels_[static_cast<size_t>(y) * old], static_cast<size_t>(old));
+    std::memcpy(&next[static_cast<size_t>(y) * size_], &pixels_[static_cast<size_t>(y) * old],
+                static_cast<size_t>(old));
   pixels_.swap(next);
   ++version_;
   ++size_version_;

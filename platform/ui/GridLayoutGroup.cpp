@@ -36,8 +36,8 @@ void GridLayoutGroup::CalculateLayoutInput(Axis axis) {
   } else {
     const RectTransform* own = GetSceneObject().GetComponent<RectTransform>();
     float w = own ? own->Size().x : 0.0f;
-    cols = std::max(1, static_cast<int>(std::floor((w - static_cast<float>(padding_.Horizontal()) + spacing_.x + 0.001f) /
-                                                   (cell_size_.x + spacing_.x))));
+    float room = w - static_cast<float>(padding_.Horizontal()) + spacing_.x + 0.001f;
+    cols = std::max(1, static_cast<int>(std::floor(room / (cell_size_.x + spacing_.x))));
   }
   int rows = CeilDiv(n, std::max(cols, 1));
   float h = static_cast<float>(padding_.Vertical()) + cell_size_.y * static_cast<float>(rows) +
@@ -93,10 +93,9 @@ void GridLayoutGroup::SetLayout(Axis axis) {
     }
     if (corner_x == 1) px = actual_x - 1 - px;
     if (corner_y == 1) py = actual_y - 1 - py;
-    PlaceChild(*kids[static_cast<size_t>(i)], Axis::Horizontal, start.x + (cell_size_.x + spacing_.x) * static_cast<float>(px),
-               cell_size_.x);
-    PlaceChild(*kids[static_cast<size_t>(i)], Axis::Vertical, start.y + (cell_size_.y + spacing_.y) * static_cast<float>(py),
-               cell_size_.y);
+    RectTransform& kid = *kids[static_cast<size_t>(i)];
+    PlaceChild(kid, Axis::Horizontal, start.x + (cell_size_.x + spacing_.x) * static_cast<float>(px), cell_size_.x);
+    PlaceChild(kid, Axis::Vertical, start.y + (cell_size_.y + spacing_.y) * static_cast<float>(py), cell_size_.y);
   }
 }
 

@@ -88,7 +88,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(Axis ax) {
       per_flexible = surplus / total.flexible;
   }
   float min_to_preferred = 0.0f;
-  if (total.min != total.preferred) min_to_preferred = std::clamp((size - total.min) / (total.preferred - total.min), 0.0f, 1.0f);
+  if (total.min != total.preferred)
+    min_to_preferred = std::clamp((size - total.min) / (total.preferred - total.min), 0.0f, 1.0f);
   for (size_t i = 0; i < n; ++i) {
     RectTransform& c = child_at(i);
     LayoutSizes s = ChildSizes(c, axis);

@@ -41,7 +41,8 @@ const TextLayout& Text::Layout() {
   s.vertical = vertical_;
   s.tab_size = tab_size_;
   s.rect = GetRectTransform().GetRect();
-  if (layout_valid_ && laid_font_.get() == &font && SameSettings(s, laid_settings_) && laid_text_ == text_) return layout_;
+  if (layout_valid_ && laid_font_.get() == &font && SameSettings(s, laid_settings_) && laid_text_ == text_)
+    return layout_;
   layout_.Build(font, text_, s);
   layout_valid_ = true;
   laid_font_ = font_;

@@ -32,7 +32,8 @@ void UiParticleEmitter::Awake() {
   Graphic::Awake();
   ++emitters_made;
   // A fixed sequence per emitter, so a seeded run looks the same every time.
-  uint64_t seed = seed_ != 0 ? static_cast<uint64_t>(static_cast<uint32_t>(seed_)) : emitters_made * 0x9E3779B97F4A7C15ULL;
+  uint64_t seed =
+      seed_ != 0 ? static_cast<uint64_t>(static_cast<uint32_t>(seed_)) : emitters_made * 0x9E3779B97F4A7C15ULL;
   random_.Seed(seed);
   particles_.reserve(static_cast<size_t>(std::max(max_particles_, 1)));
 }
@@ -182,7 +183,8 @@ void UiParticleEmitter::Simulate(float dt) {
 
 void UiParticleEmitter::Populate(GraphicMesh& mesh) {
   if (particles_.empty()) return;
-  if (std::shared_ptr<Sprite> s = sprite_.Resolve(GetSceneObject(), "UiParticleEmitter", "particles are drawn as squares")) {
+  std::shared_ptr<Sprite> s = sprite_.Resolve(GetSceneObject(), "UiParticleEmitter", "particles are drawn as squares");
+  if (s) {
     mesh.texture = TextureKind::Sprite;
     mesh.sprite = s.get();
   }

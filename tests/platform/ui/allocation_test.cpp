@@ -59,7 +59,8 @@ TEST_F(AllocationTest, SteadyFramesAllocateNothing) {
   RectTransform& row = Widget(*canvas_object, "Row", {900, 140}, {0, -700});
   row.GetSceneObject().AddComponent<HorizontalLayoutGroup>().SetSpacing(20);
   for (int i = 0; i < 4; ++i) {
-    Image& b = ColorBox(row.GetSceneObject(), "B" + std::to_string(i), {10, 10}, {0, 0}, {0.3f, 0.7f, 0.4f, 1});
+    std::string name(1, static_cast<char>('A' + i));
+    Image& b = ColorBox(row.GetSceneObject(), name, {10, 10}, {0, 0}, {0.3f, 0.7f, 0.4f, 1});
     b.SetSpriteName("RoundedRect");
     b.SetType(ImageType::Sliced);
     b.GetSceneObject().AddComponent<Button>();
@@ -71,7 +72,8 @@ TEST_F(AllocationTest, SteadyFramesAllocateNothing) {
   ClipPlayer& pulse = counter.GetSceneObject().AddComponent<ClipPlayer>();
   AnimationClip clip;
   clip.Wrap = ClipWrap::Loop;
-  clip.Add("", "LocalScale", {{0.0f, 1.0f}, {0.25f, 1.2f}, {0.5f, 1.0f}}).Add("", "Color.a", {{0.0f, 1.0f}, {0.5f, 0.5f}});
+  clip.Add("", "LocalScale", {{0.0f, 1.0f}, {0.25f, 1.2f}, {0.5f, 1.0f}})
+      .Add("", "Color.a", {{0.0f, 1.0f}, {0.5f, 0.5f}});
   pulse.SetClip(clip);
   pulse.Play();
   UiParticleEmitter& fx = Widget(*canvas_object, "Fx", {10, 10}).GetSceneObject().AddComponent<UiParticleEmitter>();

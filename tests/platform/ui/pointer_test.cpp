@@ -111,7 +111,9 @@ TEST_F(PointerTest, WhatStopsAPressFromReachingAButton) {
        false},
       {"the button's own flag", [](SceneObject&, SceneObject&, Button& b) { b.SetInteractable(false); }, false},
       {"a panel drawn over it",
-       [](SceneObject& canvas, SceneObject&, Button&) { ColorBox(canvas, "Overlay", {1080, 1920}, {0, 0}, {0, 0, 0, 0.5f}); },
+       [](SceneObject& canvas, SceneObject&, Button&) {
+         ColorBox(canvas, "Overlay", {1080, 1920}, {0, 0}, {0, 0, 0, 0.5f});
+       },
        false},
       {"a panel over it whose group lets presses through",
        [](SceneObject& canvas, SceneObject&, Button&) {

@@ -47,19 +47,27 @@ TEST_F(RenderTest, FillAmountsShowThePartOfTheImageExpected) {
     bool clockwise;
     std::vector<Probe> probes;  // the image covers 50..150 both ways
   };
+  using M = ImageFillMethod;
   const Case cases[] = {
-      {"horizontal from the left, 0.3", ImageFillMethod::Horizontal, 0, 0.3f, true, {{55, 100, true}, {78, 100, true}, {82, 100, false}, {140, 100, false}}},
-      {"horizontal from the right, 0.3", ImageFillMethod::Horizontal, 1, 0.3f, true, {{55, 100, false}, {118, 100, false}, {122, 100, true}}},
-      {"vertical from the top, 0.5", ImageFillMethod::Vertical, 1, 0.5f, true, {{100, 140, true}, {100, 103, true}, {100, 97, false}}},
-      {"empty", ImageFillMethod::Vertical, 0, 0.0f, true, {{100, 100, false}, {60, 60, false}}},
-      {"radial 360 from the bottom, clockwise, a quarter",
-       ImageFillMethod::Radial360, 0, 0.25f, true, {{75, 75, true}, {125, 75, false}, {75, 125, false}, {125, 125, false}}},
-      {"radial 360 from the bottom, counter-clockwise, a quarter",
-       ImageFillMethod::Radial360, 0, 0.25f, false, {{75, 75, false}, {125, 75, true}, {75, 125, false}}},
-      {"radial 360, three quarters", ImageFillMethod::Radial360, 0, 0.75f, true, {{75, 75, true}, {75, 125, true}, {125, 125, true}, {125, 75, false}}},
-      {"radial 90 around the lower left corner, half", ImageFillMethod::Radial90, 0, 0.5f, true, {{60, 140, true}, {140, 60, false}}},
-      {"radial 180 around the bottom edge, half", ImageFillMethod::Radial180, 0, 0.5f, true, {{60, 100, true}, {140, 100, false}}},
+      {"horizontal from the left, 0.3", M::Horizontal, 0, 0.3f, true,
+       {{55, 100, true}, {78, 100, true}, {82, 100, false}, {140, 100, false}}},
+      {"horizontal from the right, 0.3", M::Horizontal, 1, 0.3f, true,
+       {{55, 100, false}, {118, 100, false}, {122, 100, true}}},
+      {"vertical from the top, 0.5", M::Vertical, 1, 0.5f, true,
+       {{100, 140, true}, {100, 103, true}, {100, 97, false}}},
+      {"empty", M::Vertical, 0, 0.0f, true, {{100, 100, false}, {60, 60, false}}},
+      {"radial 360 from the bottom, clockwise, a quarter", M::Radial360, 0, 0.25f, true,
+       {{75, 75, true}, {125, 75, false}, {75, 125, false}, {125, 125, false}}},
+      {"radial 360 from the bottom, counter-clockwise, a quarter", M::Radial360, 0, 0.25f, false,
+       {{75, 75, false}, {125, 75, true}, {75, 125, false}}},
+      {"radial 360, three quarters", M::Radial360, 0, 0.75f, true,
+       {{75, 75, true}, {75, 125, true}, {125, 125, true}, {125, 75, false}}},
+      {"radial 90 around the lower left corner, half", M::Radial90, 0, 0.5f, true,
+       {{60, 140, true}, {140, 60, false}}},
+      {"radial 180 around the bottom edge, half", M::Radial180, 0, 0.5f, true,
+       {{60, 100, true}, {140, 100, false}}},
   };
+
   Image& img = ColorBox(*canvas_object, "Fill", {100, 100}, {0, 0}, {1, 1, 1, 1});
   img.SetType(ImageType::Filled);
   for (const Case& c : cases) {

@@ -213,7 +213,8 @@ void BuildSample(World& world, SceneObject& canvas) {
   content.GetSceneObject().AddComponent<ContentSizeFitter>().SetVerticalFit(FitMode::PreferredSize);
   const char* names[] = {"1st\tAnna\t2400", "2nd\tYou\t1250", "3rd\tLeo\t990", "4th\tMia\t720"};
   for (int i = 0; i < 4; ++i) {
-    Image& row = Rounded(content.GetSceneObject(), "Row", {10, 10}, {0, 0}, i == 1 ? Rgba(1, .93f, .7f, 1) : kWhite, 0.5f);
+    Rgba tint = i == 1 ? Rgba(1, .93f, .7f, 1) : kWhite;  // the player's own row
+    Image& row = Rounded(content.GetSceneObject(), "Row", {10, 10}, {0, 0}, tint, 0.5f);
     row.GetSceneObject().AddComponent<LayoutElement>().SetPreferredHeight(72);
     Text& t = Label(row.GetSceneObject(), "Text", names[i], 40, kInk, {10, 10}, {}, TextAnchor::MiddleLeft);
     t.GetRectTransform().SetAnchors({0, 0}, {1, 1});
@@ -271,7 +272,9 @@ TEST(SampleOverlay, EveryWidgetKindDrawnAtPhoneSize) {
   const char* out = std::getenv("DP_UI_SAMPLE_PNG");
   std::string path = out ? out : ::testing::TempDir() + "ui-toolkit-sample.png";
   const int stride = gl.Width() * 4;
-  ASSERT_TRUE(stbi_write_png(path.c_str(), gl.Width(), gl.Height(), 4, px.data() + (gl.Height() - 1) * stride, -stride));
+  // Image files run top row first: write the rows backwards.
+  ASSERT_TRUE(
+      stbi_write_png(path.c_str(), gl.Width(), gl.Height(), 4, px.data() + (gl.Height() - 1) * stride, -stride));
 
   // A few spots: the green "Next" button, the white card, the sky left alone in a corner.
   auto next = world.Find("Canvas/Card/Buttons/Next")->GetComponent<RectTransform>()->ScreenRect();
