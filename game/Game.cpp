@@ -33,7 +33,10 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/storage/Folders.h"
 #include "platform/storage/SettingsStore.h"
+#include "platform/ui/AnimationClip.h"
 #include "platform/ui/RegisterUiTypes.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/UiSystem.h"
 #include "services/RegisterServiceTypes.h"
 #include "ui/RegisterResultWidgetTypes.h"
@@ -86,6 +89,7 @@ void RegisterAllTypes() {
   platform::RegisterRenderScriptVerbs();
   platform::ui::RegisterUiTypes();
   platform::RegisterAudioTypes();
+  platform::Resources::RegisterType<platform::ui::AnimationClipAsset>("AnimationClip");
   RegisterFoundationTypes();
   RegisterUtilTypes();
   RegisterMotionTypes();
@@ -125,6 +129,7 @@ struct Runtime {
     physics.reset();
     world.reset();
     platform::Haptics::SetBackend(nullptr);
+    platform::ui::SpriteLibrary::SetLoader(nullptr);
   }
 };
 
@@ -157,6 +162,12 @@ int RunGame(const GameOptions& options) {
     rt.settings = std::make_unique<platform::SettingsStore>(rt.folders->Data() / "settings.db");
     rt.resources = std::make_unique<platform::Resources>(rt.folders->Assets() / "Resources");
     rt.resources->AddSynthesisedSounds();
+    // Sprites by name come from the pictures under Resources/Textures.
+    platform::Resources* resources = rt.resources.get();
+    platform::ui::SpriteLibrary::SetLoader([resources](std::string_view name) -> std::shared_ptr<platform::ui::Sprite> {
+      std::shared_ptr<platform::Texture> texture = resources->LoadTexture("Textures/" + std::string(name));
+      return texture ? platform::ui::Sprite::FromTexture(*texture, std::string(name)) : nullptr;
+    });
   } catch (const std::exception& e) {
     std::fprintf(stderr, "discpass: %s\n", e.what());
     return 2;
