@@ -28,6 +28,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/FlickSandbox.h"
 #include "platform/render/RenderScriptVerbs.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
@@ -59,6 +60,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
   app.add_option("--assets", out.assets_dir, "The assets folder");
   app.add_option("--log-file", out.log_file, "Also write the log to FILE");
   app.add_option("--input-script", out.input_script, "Play scripted input from FILE")->check(CLI::ExistingFile);
+  app.add_flag("--sandbox", out.sandbox, "A ground, walls and three discs to flick with the mouse (tuning)");
   app.add_flag("--keep-log", out.keep_log, "Keep the game's log on (the pooling system switches it off)");
   app.add_option("--screenshot", out.screenshot, "Write a PNG of one frame to FILE");
   app.add_option("--screenshot-frame", out.screenshot_frame, "The frame --screenshot takes (default 1)")
@@ -246,11 +248,15 @@ int RunGame(const GameOptions& options) {
     world.AddSystem(*rt.script);
   }
 
-  if (have_project) {
+  if (options.sandbox) {
+    platform::BuildFlickSandbox(world);
+    Log::DiagInfo("physics sandbox: drag a disc back and release to flick it");
+  } else if (have_project) {
     rt.loader = std::make_unique<platform::SceneLoader>(rt.folders->Assets(), rt.resources.get(), &rt.project);
     world.SetBuildList(rt.loader->BuildList(rt.project));
   }
-  if (world.SceneCount() == 0) {
+  if (options.sandbox) {
+  } else if (world.SceneCount() == 0) {
     Log::DiagInfo("the build list is empty: running an empty world");
   } else {
     world.LoadScene(0);

@@ -18,6 +18,7 @@ struct GameOptions {
   std::string assets_dir = "assets";
   std::string log_file;
   std::string input_script;
+  bool sandbox = false;            // the physics sandbox instead of the game's scenes
   bool keep_log = false;           // keep the system's log on when the pooling system starts
   std::string screenshot;          // a PNG of frame `screenshot_frame` (then the run goes on)
   long long screenshot_frame = 1;
