@@ -1,4 +1,8 @@
 // Clips: WAV files of the formats players meet, files that are not, and the synthesised sounds.
+// GCC 12 at -O2 misreads the std::string members of the case tables as uninitialised.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <gtest/gtest.h>
 
 #include <algorithm>
