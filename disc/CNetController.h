@@ -1,0 +1,49 @@
+#pragma once
+// The aim net: the three lines drawn while a disc is aimed — the pull (force) line from the disc
+// to the drag point, the aim line along the launch direction, and the target line between the
+// other discs, which the thrown disc must cross.
+#include <memory>
+#include <vector>
+
+#include "disc/CLineRenderer.h"
+#include "foundation/Types.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Curve.h"
+
+using DiscList = std::vector<platform::Ref<platform::SceneObject>>;
+
+class CNetController : public platform::Component {
+  DP_COMPONENT(CNetController)
+
+  platform::Ref<CLineRenderer> TargetLineRenderer;
+  platform::Ref<CLineRenderer> AimLineRenderer;
+  platform::Ref<CLineRenderer> ForceLineRenderer;
+  platform::Curve AnimationCurve;  // width profile of the pull line
+  static inline platform::Ref<CNetController> NetControllerInstance;
+  // The discs: the level processor's own list, shared.
+  std::shared_ptr<DiscList> AllNodeObjects;
+  bool IsInit = false;
+
+  template <class V>
+  void Visit(V& v) {
+    v("TargetLineRenderer", TargetLineRenderer);
+    v("AimLineRenderer", AimLineRenderer);
+    v("ForceLineRenderer", ForceLineRenderer);
+    v("AnimationCurve", AnimationCurve);
+  }
+
+  void Awake() override { NetControllerInstance = this; }
+  void Start() override { IsInit = true; }
+
+  void SetAllNodeObjects(std::shared_ptr<DiscList> node_list) { AllNodeObjects = std::move(node_list); }
+  void DrawNetBetweenNodesExpectSelectedNode(platform::SceneObject* selected_node);
+  void DrawAimNet(Vec3 from, Vec3 to);
+  void DrawForceNet(Vec3 from, Vec3 to);
+  void ClearAllNets();
+  void SetActiveLineRenderers(bool val);
+
+ private:
+  std::vector<Vec3> TargetPoints;  // reused each frame of aiming
+};

@@ -1,0 +1,42 @@
+#include "disc/RegisterDisc.h"
+
+#include "disc/CCoin.h"
+#include "disc/CCoinGroup.h"
+#include "disc/CDisc.h"
+#include "disc/CDiscLevelProcessor.h"
+#include "disc/CDiscLogicController.h"
+#include "disc/CGenericGameObjectContainer.h"
+#include "disc/CGoalPost.h"
+#include "disc/CLineRenderer.h"
+#include "disc/CLineRendererTileTexture.h"
+#include "disc/CNetController.h"
+#include "disc/CObstacle.h"
+#include "disc/CParticleBasedLine.h"
+#include "disc/CProductSpecificLevelObject.h"
+#include "disc/CVelocityController.h"
+#include "platform/core/TypeRegistry.h"
+
+void RegisterDiscTypes() {
+  using platform::TypeRegistry;
+  TypeRegistry::Register<CDiscLevelProcessor>()
+      .Operation("SpawnDiscs", &CDiscLevelProcessor::SpawnDiscs)
+      .Operation("OnSwipe", &CDiscLevelProcessor::OnSwipe)
+      .Operation("ThrowDisc", &CDiscLevelProcessor::ThrowDisc)
+      .Operation("HealthLost", &CDiscLevelProcessor::HealthLost)
+      .Operation("HealthGain", &CDiscLevelProcessor::HealthGain)
+      .Operation("CheckSuccesfullPass", &CDiscLevelProcessor::CheckSuccesfullPass)
+      .Operation("PublishInstance", &CDiscLevelProcessor::PublishInstance);
+  TypeRegistry::Register<CDiscLogicController>();
+  TypeRegistry::Register<CDisc>();
+  TypeRegistry::Register<CVelocityController>();
+  TypeRegistry::Register<CGenericGameObjectContainer>();
+  TypeRegistry::Register<CNetController>().Operation("ClearAllNets", &CNetController::ClearAllNets);
+  TypeRegistry::Register<CLineRenderer>().Operation("DontShow", &CLineRenderer::DontShow);
+  TypeRegistry::Register<CLineRendererTileTexture>();
+  TypeRegistry::Register<CParticleBasedLine>();
+  TypeRegistry::Register<CGoalPost>();
+  TypeRegistry::Register<CObstacle>();
+  TypeRegistry::Register<CCoin>();
+  TypeRegistry::Register<CCoinGroup>();
+  TypeRegistry::Register<CProductSpecificLevelObject>();
+}

@@ -1,0 +1,192 @@
+#include "ui/CProductSpecificGamePlayUI.h"
+
+#include <cctype>
+#include <string>
+
+#include "app/CGameManagerBase.h"
+#include "app/CUserPersistentData.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/ClipPlayer.h"
+#include "ui/CRewardData.h"
+#include "util/CLifeController.h"
+#include "util/CObjectPoolingSystem.h"
+#include "util/CSceneUtil.h"
+
+namespace {
+
+platform::ui::ClipPlayer* ClipOf(platform::SceneObject* obj) {
+  return obj ? obj->GetComponent<platform::ui::ClipPlayer>() : nullptr;
+}
+
+}  // namespace
+
+void CProductSpecificGamePlayUI::Awake() {
+  ProductSpecificGamePlayUIInstance = this;
+  CGameplayUIBase::Awake();
+  if (Text* level = LevelText.Get()) level->SetText("10");
+  PassAnimTimer = CTickTock();
+  PassAnimTimer.Tick();
+  if (platform::ui::ClipPlayer* clip = ClipOf(PassAchivementObject.Get())) clip->Stop();
+  CSceneUtil::SetActive(PassAchivementObject.Get(), false);
+  CSceneUtil::SetActive(FailReasonObject.Get(), false);
+  CSceneUtil::SetActive(MissedShotObject.Get(), false);
+}
+
+void CProductSpecificGamePlayUI::Update() {
+  CGameManagerBase* gm = CGameManagerBase::Instance.Get();
+  if (gm && gm->GetIsGameEnded()) {
+    if (platform::ui::ClipPlayer* clip = ClipOf(PassAchivementObject.Get())) clip->Stop();
+    CSceneUtil::SetActive(PassAchivementObject.Get(), false);
+  }
+}
+
+void CProductSpecificGamePlayUI::PlayMessage(platform::SceneObject* obj, const std::string& text, Rgba color) {
+  if (!obj) return;
+  if (Text* label = obj->GetComponent<Text>()) {
+    label->SetColor(color);
+    label->SetText(text);
+  }
+  platform::ui::ClipPlayer* clip = obj->GetComponent<platform::ui::ClipPlayer>();
+  if (clip) clip->Stop();
+  obj->SetActive(true);
+  if (clip) clip->Play();
+}
+
+void CProductSpecificGamePlayUI::ShowMissedShotAnim(const std::string& text) {
+  PlayMessage(MissedShotObject.Get(), text, MissedShotColor);
+}
+
+void CProductSpecificGamePlayUI::ShowFailedReason(const std::string& text) {
+  PlayMessage(FailReasonObject.Get(), text, FailReasonColor);
+}
+
+void CProductSpecificGamePlayUI::ShowFailUIs() {
+  CGameplayUIBase::ShowFailUIs();
+  ShowFailedReason("  Must Pass \n The Green Line");
+}
+
+void CProductSpecificGamePlayUI::SetHealth(int health) {
+  if (CHealthUI* h = HealthUI.Get()) h->SetHealth(health);
+}
+
+void CProductSpecificGamePlayUI::HealthLost() {
+  if (CHealthUI* h = HealthUI.Get()) h->HealthLost();
+}
+
+void CProductSpecificGamePlayUI::HealthGain() {
+  if (CHealthUI* h = HealthUI.Get()) h->HealthGain();
+}
+
+void CProductSpecificGamePlayUI::PlayPassAchivement(const std::string& text, Rgba color, int reward, Vec3 pos) {
+  platform::SceneObject* banner = PassAchivementObject.Get();
+  Vec3 at{0.0f};
+  if (banner) {
+    if (platform::Camera* cam = platform::Camera::Main()) {
+      const Vec3 screen = cam->WorldToScreenPoint(pos);
+      banner->GetTransform().SetPosition({screen.x, screen.y, 0.0f});
+    }
+    at = banner->GetTransform().Position();
+    PlayMessage(banner, text, color);
+  } else if (platform::Camera* cam = platform::Camera::Main()) {
+    const Vec3 screen = cam->WorldToScreenPoint(pos);
+    at = Vec3(screen.x, screen.y, 0.0f);
+  }
+  StartRoutine(CrPassCoin(at, reward, Vec3(0.0f), color));
+}
+
+platform::Routine CProductSpecificGamePlayUI::CrPassCoin(Vec3 position, int reward, Vec3 screen_offset, Rgba color) {
+  PassAnimTimer.Tick();
+  while (PassAnimTimer.Tock() < 0.5f) co_await platform::NextFrame{};
+  StartPointCollectAnim(position, reward, screen_offset, false, color);
+}
+
+void CProductSpecificGamePlayUI::StartPointCollectAnim(Vec3 position, int reward, Vec3 screen_offset,
+                                                       bool play_reward_sound, Rgba color) {
+  (void)play_reward_sound;
+  Text* label_template = RewardText.Get();
+  platform::SceneObject* copy =
+      label_template ? CSceneUtil::Clone(&label_template->GetSceneObject(), CObjectPoolingSystem::Instance, true)
+                     : nullptr;
+  if (!copy) {
+    platform::Log::DiagError("CProductSpecificGamePlayUI: RewardText is not assigned; the pass coins are booked without a label");
+    CUserPersistentData::BookCoins(reward);
+    return;
+  }
+  StartPointCollectAnimImpl(copy, position, reward, screen_offset, 1.0f, false, color);
+}
+
+void CProductSpecificGamePlayUI::StartPointCollectAnimImpl(platform::SceneObject* obj, Vec3 position, int reward,
+                                                           Vec3 screen_offset, float end_scale, bool play_reward_sound,
+                                                           Rgba color) {
+  (void)end_scale;
+  (void)play_reward_sound;
+  (void)color;
+  if (!obj) return;
+  obj->AddComponent<CRewardData>().Reward = reward;
+  if (Text* label_template = RewardText.Get())
+    if (platform::SceneObject* parent = label_template->GetSceneObject().Parent()) obj->SetParent(parent, true);
+  obj->GetTransform().SetLocalScale({0.75f, 0.75f, 0.75f});
+  if (Text* label = obj->GetComponent<Text>()) {
+    label->SetFontSize(label->FontSize() + 10);
+    label->SetText("+" + std::to_string(reward));
+  }
+  auto& life = obj->AddComponent<CLifeController>();
+  life.DestroyObjectWhenFinished = false;
+  life.LifeTimeSec = 0.5f;
+  life.ScaleTimeSec = 0.35f;
+  life.StartScale = Vec3(1.0f);
+  life.EndScale = Vec3(1.5f);
+  // Drawn in this order so a seeded run places every label the same way.
+  Vec3 p = position;
+  const int rx = CSceneUtil::GetRandomRange(0, 50);
+  p += Vec3(static_cast<float>(rx), 0.0f, 0.0f);
+  const int ry = CSceneUtil::GetRandomRange(0, 50);
+  p += Vec3(0.0f, static_cast<float>(ry), 0.0f);
+  obj->GetTransform().SetPosition(p + screen_offset);
+  RewardShowupNotifier(*obj);
+}
+
+void CProductSpecificGamePlayUI::ShowAchivement(int successive_hit_count) {
+  CGameplayUIBase::ShowAchivement(successive_hit_count);
+}
+
+std::string CProductSpecificGamePlayUI::HitAchivementText(int successive_hit_count) {
+  switch (successive_hit_count) {
+    case 0:
+    case 1: return "";
+    case 2: return "Great Hit";
+    case 3: return "Perfect Hit";
+    case 4: return "Awesome Hit";
+    default:
+      if (successive_hit_count > 4) return "Awesome Hit+" + std::to_string(successive_hit_count - 4);
+      return "";  // a negative streak reads as none
+  }
+}
+
+std::string CProductSpecificGamePlayUI::WeaponHitAchivementText(int successive_hit_count) {
+  switch (successive_hit_count) {
+    case 0: return "";
+    case 1: return "Nice Strike";
+    case 2: return "Great Strike";
+    case 3: return "Amazing Strike";
+    default:
+      if (successive_hit_count > 3) return "Amazing Strike+" + std::to_string(successive_hit_count - 3);
+      return "";
+  }
+}
+
+void CProductSpecificGamePlayUI::ShowHitAchivement(int successive_hit_count) {
+  PlayAchivementAnim(HitAchivementText(successive_hit_count));
+}
+
+void CProductSpecificGamePlayUI::ShowWeaponHitAchivement(int successive_hit_count) {
+  PlayWeaponHitAnim(WeaponHitAchivementText(successive_hit_count));
+}
+
+void CProductSpecificGamePlayUI::SetRacePosition(int pos) {
+  if (Text* number = TextRacePositionNumberField.Get()) number->SetText(std::to_string(pos));
+  std::string suffix = CSceneUtil::GetNumberOrderSuffix(pos) + " place";
+  for (char& c : suffix) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (Text* s = TextRacePositionNumberSuffixField.Get()) s->SetText(suffix);
+}

@@ -1,0 +1,22 @@
+#include "ui/RegisterDiscUiTypes.h"
+
+#include "platform/core/TypeRegistry.h"
+#include "ui/CHealthUI.h"
+#include "ui/CProductSpecificGamePlayUI.h"
+#include "ui/CStagedProgressUI.h"
+#include "ui/CStagedUIItem.h"
+
+void RegisterDiscUiTypes() {
+  using platform::TypeRegistry;
+  TypeRegistry::Register<CProductSpecificGamePlayUI>()
+      .Operation("HealthLost", &CProductSpecificGamePlayUI::HealthLost)
+      .Operation("HealthGain", &CProductSpecificGamePlayUI::HealthGain);
+  TypeRegistry::Register<CHealthUI>()
+      .Operation("HealthLost", &CHealthUI::HealthLost)
+      .Operation("HealthGain", &CHealthUI::HealthGain);
+  TypeRegistry::Register<CStagedProgressUI>().Operation("SetInCompleteAllStagesProgress",
+                                                        &CStagedProgressUI::SetInCompleteAllStagesProgress);
+  TypeRegistry::Register<CStagedUIItem>()
+      .Operation("OnStageInCompleted", &CStagedUIItem::OnStageInCompleted)
+      .Operation("OnStageCompleted", &CStagedUIItem::OnStageCompleted);
+}
