@@ -7,7 +7,7 @@ void CAudioPlayer::Awake() { mAudioSource = GetSceneObject().GetComponent<platfo
 
 void CAudioPlayer::PlayNext(platform::AudioSource* src) {
   if (src == nullptr) return;
-  const int i = AudioVariantTake(Ind, LastTimeSec, StartAtStartupWhenTimeoutExceeded, TimeoutSecond,
+  const int i = CAudioVariant::TakeNext(Ind, LastTimeSec, StartAtStartupWhenTimeoutExceeded, TimeoutSecond,
                                  static_cast<int>(PlayList.Clips.size()));
   if (i < 0) return;
   const CAudioVariantSource& v = PlayList.Clips[static_cast<size_t>(i)];

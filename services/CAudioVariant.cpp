@@ -3,7 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
-int AudioVariantTake(int& ind, float last_time_sec, bool restart_after_timeout, float timeout_sec, int count) {
+int CAudioVariant::TakeNext(int& ind, float last_time_sec, bool restart_after_timeout, float timeout_sec, int count) {
   if (restart_after_timeout && platform::Time::Now() - last_time_sec > timeout_sec) ind = 0;
   if (count <= 0) return -1;
   // An index left past the end (the list was shortened meanwhile) starts over.
@@ -23,7 +23,7 @@ bool CAudioVariant::HasSource(const platform::AudioSource* src) {
 }
 
 const CAudioVariantSource* CAudioVariant::Next() {
-  const int i = AudioVariantTake(Ind, LastTimeSec, StartAtStartupWhenTimeoutExceeded, TimeoutSecond,
+  const int i = CAudioVariant::TakeNext(Ind, LastTimeSec, StartAtStartupWhenTimeoutExceeded, TimeoutSecond,
                                  static_cast<int>(Clips.size()));
   return i < 0 ? nullptr : &Clips[static_cast<size_t>(i)];
 }

@@ -37,6 +37,11 @@ class CAudioVariant {
 
   // The index of the variant the next play takes.
   int NextIndex() const { return Ind; }
+
+  // Steps 1 to 3 of a round-robin play on any place in a list (CAudioPlayer keeps its own): back
+  // to 0 after a quiet spell longer than `timeout_sec` when `restart_after_timeout`, then the
+  // index to play now (-1 for an empty list), with `ind` moved on.
+  static int TakeNext(int& ind, float last_time_sec, bool restart_after_timeout, float timeout_sec, int count);
   float LastPlayTime() const { return LastTimeSec; }
 
  private:
@@ -48,7 +53,3 @@ class CAudioVariant {
   float LastTimeSec = 0.0f;
   bool ReportedNoSource = false;
 };
-
-// Shared by CAudioVariant and CAudioPlayer: the next index of a round-robin play, restarting at 0
-// after a quiet spell longer than `timeout_sec` when `restart_after_timeout`.
-int AudioVariantTake(int& ind, float last_time_sec, bool restart_after_timeout, float timeout_sec, int count);
