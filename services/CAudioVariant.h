@@ -9,15 +9,6 @@
 
 class CAudioVariant {
  public:
-  CAudioVariant() = default;
-  CAudioVariant(const CAudioVariant&) = default;
-  CAudioVariant& operator=(const CAudioVariant&) = default;
-  CAudioVariant(CAudioVariant&&) = default;
-  CAudioVariant& operator=(CAudioVariant&&) = default;
-  // Virtual only so that a handle to this type compiles (handles point at engine objects, never
-  // at a record, so such a handle always reads none); the record is held by value.
-  virtual ~CAudioVariant() = default;
-
   std::vector<CAudioVariantSource> Clips;
   bool StartAtStartupWhenTimeoutExceeded = false;
   float TimeoutSecond = 0.0f;
