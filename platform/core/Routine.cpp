@@ -78,6 +78,13 @@ size_t RoutineFramePool::BlocksInUse() { return ThePool().in_use; }
 // ---- Awaiters ----
 namespace {
 RoutineScheduler* active_scheduler = nullptr;
+
+// The frame a wait begun now counts from; before the first frame that is "frame -1", so the first
+// frame is the wait's next.
+long long WaitFrameNow() {
+  const TimeState& t = Time::State();
+  return t.before_first_frame ? -1 : t.frame_count;
+}
 }
 
 RoutineScheduler* RoutineScheduler::Active() { return active_scheduler; }
@@ -140,7 +147,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
   s.free_after_step = false;
   s.seconds = 0.0f;
   s.wait_start = Time::State().frame_time;
-  s.wait_frame = Time::State().frame_count;
+  s.wait_frame = WaitFrameNow();
   s.root.promise().slot = index + 1;
   s.next_of_owner = owner.first_routine_;
   owner.first_routine_ = index + 1;
@@ -202,7 +209,7 @@ void RoutineScheduler::SetWait(uint32_t slot, bool frame_only, float seconds) {
   s.frame_only = frame_only;
   s.seconds = seconds;
   s.wait_start = Time::State().frame_time;
-  s.wait_frame = Time::State().frame_count;
+  s.wait_frame = WaitFrameNow();
 }
 
 void RoutineScheduler::SetLeaf(uint32_t slot, std::coroutine_handle<> leaf) { slots_[slot - 1].leaf = leaf; }

@@ -14,6 +14,7 @@ struct TimeState {
   float time_scale = 1.0f;
   int target_frame_rate = -1;     // -1: as fast as the display allows
   long long frame_count = 0;
+  bool before_first_frame = true;  // a wait begun now counts the first frame as its next
   bool in_fixed_step = false;
 };
 

@@ -514,6 +514,7 @@ void World::RemoveSystem(FrameSystem& system) {
 void World::AdvanceClock() {
   TimeState& t = Time::State();
   t.frame_count = frames_run_;
+  t.before_first_frame = false;
   double unscaled = clock_->NextFrameSeconds();
   if (!std::isfinite(unscaled)) unscaled = kMinFrameSeconds;
   unscaled = std::clamp(unscaled, kMinFrameSeconds, kMaxFrameSeconds);

@@ -82,6 +82,13 @@ TEST_F(Routines, WaitZeroAndNextFrameResumeNextFrame) {
   EXPECT_EQ(host.steps, 3);
 }
 
+TEST_F(Routines, ARoutineStartedBeforeTheFirstFrameResumesInIt) {
+  host.StartRoutine(host.Counter(0.0f));
+  EXPECT_EQ(host.steps, 1);
+  world.Step();
+  EXPECT_EQ(host.steps, 2);
+}
+
 TEST_F(Routines, StopRunsNothingAndRestartGoesOnWhereItStood) {
   world.Step();
   RoutineHandle h = host.StartRoutine(host.Pulses(5, 0.1f));
