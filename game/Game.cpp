@@ -9,6 +9,7 @@
 
 #include "app/RegisterApp.h"
 #include "debug/RegisterDebugTypes.h"
+#include "disc/RegisterDisc.h"
 #include "foundation/Register.h"
 #include "guidance/RegisterGuidanceTypes.h"
 #include "motion/RegisterMotionTypes.h"
@@ -40,6 +41,7 @@
 #include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/UiSystem.h"
 #include "services/RegisterServiceTypes.h"
+#include "ui/RegisterDiscUiTypes.h"
 #include "ui/RegisterResultWidgetTypes.h"
 #include "ui/anim/RegisterAnimTypes.h"
 #include "util/CObjectPoolingSystem.h"
@@ -101,6 +103,8 @@ void RegisterAllTypes() {
   RegisterDebugTypes();
   RegisterResultWidgetTypes();
   RegisterAppTypes();
+  RegisterDiscTypes();
+  RegisterDiscUiTypes();
 }
 
 namespace {
