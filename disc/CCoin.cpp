@@ -22,7 +22,9 @@ void CCoin::Awake() {
 void CCoin::Start() { GetTransform().Rotate(kUp, PhaseAngleDeg, platform::Space::World); }
 
 void CCoin::Update() {
-  if (Counter % DownSample == 0)
+  // Set below 1 after loading (by code) it still counts as every frame, never as a division by 0.
+  const int every = DownSample < 1 ? 1 : DownSample;
+  if (Counter % every == 0)
     GetTransform().Rotate(kUp, RotationDeltaDegreePerSec * platform::Time::DeltaTime(), platform::Space::World);
   Counter += 1;
 }

@@ -72,10 +72,9 @@ void CDisc::FixedUpdate() {
       for (platform::Collider* c : WallHits) {
         const Vec3 q = c->ClosestPoint(p);
         platform::RaycastHit hit;
-        // A miss (the point inside the wall gives a zero direction) leaves a zero normal: it adds
-        // nothing, while the divisor stays the number of walls found.
-        physics->Raycast(p, q - p, hit, glm::length(q - p) + DiscRadius, mask);
-        nsum += hit.normal;
+        // A ray that hits nothing (p already inside the wall gives it no direction) adds no
+        // normal, while the divisor stays the number of walls found.
+        if (physics->Raycast(p, q - p, hit, glm::length(q - p) + DiscRadius, mask)) nsum += hit.normal;
       }
       const Vec3 n = nsum / static_cast<float>(found);
       const Vec3 v = ReflectIntoWall(rb->Velocity(), n);
