@@ -2,14 +2,17 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "app/RegisterApp.h"
 #include "debug/RegisterDebugTypes.h"
 #include "disc/RegisterDisc.h"
+#include "game/autoplay/Autoplay.h"
 #include "foundation/Register.h"
 #include "guidance/RegisterGuidanceTypes.h"
 #include "motion/RegisterMotionTypes.h"
@@ -30,6 +33,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/FlickSandbox.h"
+#include "platform/render/Material.h"
 #include "platform/render/RenderScriptVerbs.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
@@ -67,6 +71,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
   app.add_option("--screenshot", out.screenshot, "Write a PNG of one frame to FILE");
   app.add_option("--screenshot-frame", out.screenshot_frame, "The frame --screenshot takes (default 1)")
       ->check(CLI::NonNegativeNumber);
+  app.add_flag("--autoplay", out.autoplay,
+               "Play every level through pointer input, print one line per level and a summary, then quit");
   try {
     app.parse(argc, argv);
     if (!screen.empty()) {
@@ -84,6 +90,48 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
   return std::nullopt;
 }
 
+namespace {
+
+// ---- Material files ----
+// A material authored as a typed resource file, {"type": "Material", "fields": {...}}, in a
+// folder named Materials anywhere under Resources/. Renderers name materials by key, so every
+// such file is registered at start-up under its resource path ("Disc/Materials/DiscRed") for
+// scenes to use.
+class MaterialFile final : public platform::Object {
+ public:
+  std::shared_ptr<platform::Material> material = std::make_shared<platform::Material>();
+  template <class V>
+  void Visit(V& v) {
+    material->Visit(v);
+  }
+};
+
+void RegisterMaterialFiles(platform::Resources& resources) {
+  const std::filesystem::path root = resources.Folder();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(root, ec)) return;
+  std::vector<std::string> paths;
+  for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::filesystem::path& p = it->path();
+    if (p.extension() != ".json" || p.parent_path().filename() != "Materials") continue;
+    paths.push_back(std::filesystem::relative(p, root, ec).replace_extension().generic_string());
+  }
+  std::sort(paths.begin(), paths.end());
+  for (const std::string& path : paths) {
+    // A file that does not parse is reported by the loader and its key stays unknown; renderers
+    // that name it then draw with their default and say so.
+    platform::Object* loaded = resources.Load(path);
+    if (auto* file = dynamic_cast<MaterialFile*>(loaded)) {
+      file->material->SetName(std::filesystem::path(path).filename().string());
+      platform::Materials::Add(path, file->material);
+    } else if (loaded != nullptr) {
+      platform::Log::DiagError("resource '" + path + "' is not a material; ignored");
+    }
+  }
+}
+
+}  // namespace
+
 void RegisterAllTypes() {
   static bool done = false;
   if (done) return;
@@ -94,6 +142,7 @@ void RegisterAllTypes() {
   platform::ui::RegisterUiTypes();
   platform::RegisterAudioTypes();
   platform::Resources::RegisterType<platform::ui::AnimationClipAsset>("AnimationClip");
+  platform::Resources::RegisterType<MaterialFile>("Material");
   RegisterFoundationTypes();
   RegisterUtilTypes();
   RegisterMotionTypes();
@@ -124,11 +173,14 @@ struct Runtime {
   std::unique_ptr<platform::RenderSystem> renderer;
   std::unique_ptr<platform::ui::UiSystem> ui;
   std::unique_ptr<platform::InputScriptSystem> script;
+  std::unique_ptr<AutoplaySystem> autoplay;
 
   ~Runtime() {
     if (world) world->Shutdown();
     ui.reset();
     if (world && renderer) world->RemoveSystem(*renderer);
+    if (world && autoplay) world->RemoveSystem(*autoplay);
+    autoplay.reset();
     script.reset();
     renderer.reset();
     audio.reset();
@@ -168,6 +220,7 @@ int RunGame(const GameOptions& options) {
     rt.settings = std::make_unique<platform::SettingsStore>(rt.folders->Data() / "settings.db");
     rt.resources = std::make_unique<platform::Resources>(rt.folders->Assets() / "Resources");
     rt.resources->AddSynthesisedSounds();
+    RegisterMaterialFiles(*rt.resources);
     // Sprites by name come from the pictures under Resources/Textures.
     platform::Resources* resources = rt.resources.get();
     platform::ui::SpriteLibrary::SetLoader([resources](std::string_view name) -> std::shared_ptr<platform::ui::Sprite> {
@@ -252,6 +305,12 @@ int RunGame(const GameOptions& options) {
     world.AddSystem(*rt.script);
   }
 
+  if (options.autoplay) {
+    // Beside any script, before the window's events: its input reaches the frame like a finger's.
+    rt.autoplay = std::make_unique<AutoplaySystem>();
+    world.AddSystem(*rt.autoplay);
+  }
+
   if (options.sandbox) {
     platform::BuildFlickSandbox(world);
     Log::DiagInfo("physics sandbox: drag a disc back and release to flick it");
@@ -267,7 +326,7 @@ int RunGame(const GameOptions& options) {
   }
 
   long long frames = options.frames;
-  if (frames < 0 && options.headless && !rt.script) {
+  if (frames < 0 && options.headless && !rt.script && !rt.autoplay) {
     Log::DiagInfo("headless with no --frames and no input script: running 600 frames");
     frames = 600;
   }

@@ -22,6 +22,7 @@ struct GameOptions {
   bool keep_log = false;           // keep the system's log on when the pooling system starts
   std::string screenshot;          // a PNG of frame `screenshot_frame` (then the run goes on)
   long long screenshot_frame = 1;
+  bool autoplay = false;           // the autoplay player plays every level, then the run ends
 };
 
 // Parses the command line. Returns an exit code when the program should stop at once (help,

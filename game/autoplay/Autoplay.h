@@ -1,0 +1,105 @@
+#pragma once
+// The autoplay player: plays the game's levels through the real input path, as a person would.
+// It presses the menu's play button, and in each level picks the rear-most disc, drags back on
+// the aiming plane and lets go so the disc slides through the gap between the other two toward
+// the goal; on the result screen it presses next (after a win) or restart (after a fail). It
+// writes one line per level played and a summary, and asks the game to quit after the last level.
+//
+// Input goes in at the frame's input phase (before the snapshot), as the input script's does, so
+// every component sees it exactly like a finger's.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/core/Object.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/World.h"
+
+class CDiscLevelProcessor;
+class CGameManagerBase;
+
+namespace game {
+
+struct AutoplayOptions {
+  FILE* out = stdout;     // where the per-level lines go
+  int max_attempts = 3;   // tries of one level before the run gives up on it
+};
+
+// One level's outcome, as printed.
+struct AutoplayLevelResult {
+  int number = 0;              // 1, 2, ... in the order played
+  std::string name;            // "Scene01/Level03"
+  bool won = false;
+  int great = 0, very_good = 0, good = 0, missed = 0;
+  int coins = 0;               // the level's coins (passes and pick-ups)
+  double time_sec = 0.0;       // game time from the level's start to its verdict
+};
+
+// "level 3 Scene01/Level03: win passes great=1 verygood=2 good=0 missed=1 coins=470 time=21.4s"
+std::string FormatLevelLine(const AutoplayLevelResult& r);
+
+class AutoplaySystem final : public platform::FrameSystem {
+ public:
+  explicit AutoplaySystem(AutoplayOptions options = {});
+
+  void BeforeInput(platform::World& world) override;
+  void SceneUnloaded(platform::World& world) override;
+
+  const std::vector<AutoplayLevelResult>& Results() const { return results_; }
+  bool Finished() const { return finished_; }
+
+  // How far a disc launched at `speed` m/s slides on the course's ground, metres (the drag and
+  // friction of the disc template, without the learned correction).
+  static float SlideDistance(float speed);
+  // The launch speed that slides `distance` metres, within the throw's 2.5..10 m/s.
+  static float SpeedForDistance(float distance);
+
+ private:
+  enum class Phase { Idle, Holding, Watching };
+
+  struct Plan {
+    bool found = false;
+    glm::vec3 target{0.0f};
+    float speed = 0.0f;
+    bool goal_shot = false;
+  };
+
+  void Menu(platform::World& world, double now);
+  void Play(platform::World& world, CDiscLevelProcessor& proc, CGameManagerBase& gm, double now);
+  void Result(platform::World& world, CGameManagerBase& gm, double now);
+  void Finish(platform::World& world);
+  bool ClickButtonFor(platform::World& world, const char* method);
+  Plan PlanThrow(platform::World& world, CDiscLevelProcessor& proc, platform::SceneObject& disc);
+  int ActiveCoins(platform::World& world) const;
+
+  AutoplayOptions options_;
+  Phase phase_ = Phase::Idle;
+  bool in_level_ = false;
+  bool finished_ = false;
+  bool result_recorded_ = false;
+  double level_start_ = 0.0;
+  double wait_until_ = 0.0;
+  int attempts_ = 0;
+  int played_ = 0;
+  std::string last_level_;
+  AutoplayLevelResult current_;
+  std::vector<AutoplayLevelResult> results_;
+
+  // The throw in hand.
+  platform::Ref<platform::SceneObject> disc_;
+  Plan plan_;
+  int hold_frames_ = 0;
+  bool saw_pass_ = false;
+  bool saw_moving_ = false;
+  glm::vec3 launch_{0.0f};
+  int coins_before_ = 0;
+  int active_coins_before_ = 0;
+  double throw_time_ = 0.0;
+  // Actual over predicted slide length, learned from throws that hit nothing.
+  float slide_scale_ = 1.0f;
+  std::vector<platform::Collider*> hits_;
+};
+
+}  // namespace game

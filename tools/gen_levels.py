@@ -1,0 +1,388 @@
+#!/usr/bin/env python3
+"""Writes the disc game's pieces (assets/prefabs/disc/) and its levels
+(assets/prefabs/levels/Scene01.json, Scene02.json) as scene-format JSON. The levels are described
+below as courses (waypoints) dressed with coins, bombs, bonuses and obstacles; the script lays out
+the field, its boundary walls, the painted lane and the references between the parts. The JSON
+files it writes are the data the game loads; this script only saves typing them by hand."""
+import json
+import math
+import os
+
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
+MAT = "Disc/Materials/"
+DISC_Y = 0.1           # a resting disc's centre height
+OBSTACLE_TYPES = {"Rotatable": 0, "MoveableHorizontal": 1, "MoveableVertical": 2, "HitableLeft": 3,
+                  "HitableRight": 4}
+LANE_HALF_WIDTH = 2.6  # painted lane, metres either side of the centre line
+FIELD_MARGIN = 4.2     # boundary walls this far outside the course's bounding box
+
+
+def write(rel, data):
+    path = os.path.join(ASSETS, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def mesh(mesh_name, material, shadows=True):
+    fields = {"Mesh": mesh_name, "Material": MAT + material}
+    if not shadows:
+        fields["CastShadows"] = False
+    return {"type": "MeshRenderer", "fields": fields}
+
+
+def prefab(root):
+    return {"version": 1, "root": root}
+
+
+def r3(v):
+    return [round(float(x), 4) for x in v]
+
+
+# ---------------------------------------------------------------- pieces
+
+def effect(name, clip, color, count):
+    return prefab({
+        "name": name, "layer": "Effects",
+        "components": [
+            {"type": "ParticleSystem", "fields": {
+                "Duration": 0.4, "Looping": False, "PlayOnAwake": True, "RateOverTime": 0,
+                "Bursts": [{"Time": 0, "Count": count}],
+                "StartLifetime": {"Min": 0.25, "Max": 0.45}, "StartSpeed": {"Min": 1.5, "Max": 3.0},
+                "StartSize": {"Min": 0.08, "Max": 0.16}, "StartColor": color,
+                "Shape": 2, "ShapeRadius": 0.1, "GravityModifier": 0.3, "Drag": 2.0,
+                "ColorOverLifetime": True, "EndColor": [1, 1, 1, 0], "SimulationSpace": 1,
+                "Material": MAT + "Spark"}},
+            {"type": "AudioSource", "fields": {"Clip": {"resource": "Audio/" + clip}, "PlayOnAwake": True,
+                                                "Volume": 0.8}},
+            {"type": "CLifeController", "fields": {"LifeTimeSec": 0.6}},
+        ]})
+
+
+def pieces():
+    write("prefabs/disc/DiscHitEffect.json", effect("DiscHitEffect", "DiscHitDisc", [1, 0.95, 0.7, 1], 14))
+    write("prefabs/disc/WallHitEffect.json", effect("WallHitEffect", "DiscHitWall", [0.9, 0.95, 1, 1], 10))
+    write("prefabs/disc/Disc.json", prefab({
+        "name": "Disc", "tag": "Disc", "layer": "Disc",
+        "components": [
+            {"type": "CylinderCollider", "fields": {"Radius": 0.45, "Height": 0.2,
+                                                     "Material": {"Friction": 0.3, "Bounciness": 0.5}}},
+            {"type": "RigidBody", "fields": {"Mass": 1, "Drag": 1.0, "AngularDrag": 2.0,
+                                              "FreezeRotationX": True, "FreezeRotationZ": True}},
+            {"type": "CDisc", "fields": {
+                "HitEffectToDisc": {"prefab": "prefabs/disc/DiscHitEffect.json"},
+                "HitEffectToWall": {"prefab": "prefabs/disc/WallHitEffect.json"},
+                "SelectionCircleGameObject": {"ref": "Disc/SelectionRing"}}},
+            {"type": "CVelocityController"},
+        ],
+        "children": [
+            {"name": "Body", "scale": [0.9, 1, 0.9],
+             "components": [mesh("Disc", "Disc"), {"type": "BlobShadow", "fields": {"Size": 1.3, "GroundHeight": 0.0}}]},
+            {"name": "Top", "position": [0, 0.101, 0], "scale": [0.55, 0.004, 0.55],
+             "components": [mesh("Cylinder", "DiscTop", shadows=False)]},
+            {"name": "SelectionRing", "active": False, "position": [0, -0.09, 0], "scale": [1.45, 1, 1.45],
+             "components": [mesh("Ring", "SelectionRing", shadows=False)]},
+        ]}))
+    write("prefabs/disc/Ground.json", prefab({
+        "name": "Ground", "tag": "Ground", "layer": "Ground",
+        "components": [mesh("Plane", "Field", shadows=False),
+                       {"type": "PlaneCollider", "fields": {"Size": [10, 10],
+                                                            "Material": {"Friction": 0.3, "Bounciness": 0}}}]}))
+    write("prefabs/disc/Lane.json", prefab({
+        "name": "Lane", "position": [0, 0.004, 0],
+        "components": [mesh("Plane", "Lane", shadows=False)]}))
+    write("prefabs/disc/Wall.json", prefab({
+        "name": "Wall", "tag": "Wall", "layer": "WallLayer",
+        "components": [mesh("Cube", "Wall"),
+                       {"type": "BoxCollider", "fields": {"Size": [1, 1, 1],
+                                                          "Material": {"Friction": 0.1, "Bounciness": 0.6}}}]}))
+    coin = {
+        "name": "Coin", "tag": "Coin", "layer": "Coin", "position": [0, 0.38, 0],
+        "components": [{"type": "SphereCollider", "fields": {"Radius": 0.32, "IsTrigger": True}},
+                       {"type": "CCoin", "fields": {"RotationDeltaDegreePerSec": 270}}],
+        "children": [{"name": "Face", "rotation": [90, 0, 0], "scale": [0.46, 0.025, 0.46],
+                      "components": [mesh("Cylinder", "Coin")]}]}
+    write("prefabs/disc/Coin.json", prefab(coin))
+    write("prefabs/disc/CoinGroup.json", prefab({
+        "name": "CoinGroup",
+        "components": [{"type": "CCoinGroup", "fields": {"CoinPhaseAngleDeg": 15}}],
+        "children": [{"prefab": "prefabs/disc/Coin.json", "name": "Coin%d" % i, "position": [0, 0.38, 0.7 * i]}
+                     for i in range(5)]}))
+    write("prefabs/disc/Bomb.json", prefab({
+        "name": "Bomb", "tag": "Bomb", "layer": "Bomb", "position": [0, 0.3, 0],
+        "components": [{"type": "SphereCollider", "fields": {"Radius": 0.3}}, mesh("Sphere", "Bomb")],
+        "children": [{"name": "Cap", "position": [0, 0.29, 0], "scale": [0.16, 0.05, 0.16],
+                      "components": [mesh("Cylinder", "Bomb")]},
+                     {"name": "Fuse", "position": [0, 0.4, 0], "scale": [0.1, 0.1, 0.1],
+                      "components": [mesh("Sphere", "BombFuse", shadows=False)]}],
+        "scale": [1.3, 1.3, 1.3]}))
+    write("prefabs/disc/HealthBonus.json", prefab({
+        "name": "HealthBonus", "tag": "HealthBonus", "layer": "HealthBonus", "position": [0, 0.45, 0],
+        "components": [{"type": "SphereCollider", "fields": {"Radius": 0.35, "IsTrigger": True}},
+                       {"type": "CCoin", "fields": {"RotationDeltaDegreePerSec": 120}}],
+        "children": [{"name": "Heart", "scale": [0.5, 0.5, 0.5], "components": [mesh("Sphere", "Health")]},
+                     {"name": "CrossA", "position": [0, 0, -0.26], "scale": [0.28, 0.08, 0.02],
+                      "components": [mesh("Cube", "HealthCross", shadows=False)]},
+                     {"name": "CrossB", "position": [0, 0, -0.26], "scale": [0.08, 0.28, 0.02],
+                      "components": [mesh("Cube", "HealthCross", shadows=False)]}]}))
+
+    def goal(name, drifting):
+        comps = [{"type": "BoxCollider", "fields": {"Size": [1.9, 1.0, 1.1], "Center": [0, 0.5, 0],
+                                                    "IsTrigger": True}}]
+        if drifting:
+            comps.append({"type": "CGoalPost", "fields": {"MoveDistanceMeter": 0.6, "MoveDeltaMeterPerSec": 0.5}})
+        return prefab({
+            "name": name, "tag": "GoalPost", "layer": "GoalPost", "components": comps,
+            "children": [
+                {"name": "Pad", "position": [0, 0.006, 0], "scale": [0.19, 1, 0.11],
+                 "components": [mesh("Plane", "GoalPad", shadows=False)]},
+                {"name": "PostL", "position": [-1.05, 0.6, 0], "scale": [0.14, 0.6, 0.14],
+                 "components": [mesh("Cylinder", "GoalPost")]},
+                {"name": "PostR", "position": [1.05, 0.6, 0], "scale": [0.14, 0.6, 0.14],
+                 "components": [mesh("Cylinder", "GoalPost")]},
+                {"name": "Bar", "position": [0, 1.2, 0], "rotation": [0, 0, 90], "scale": [0.12, 1.12, 0.12],
+                 "components": [mesh("Cylinder", "GoalPost")]},
+            ]})
+    write("prefabs/disc/GoalPost.json", goal("GoalPost", False))
+    write("prefabs/disc/GoalPostDrifting.json", goal("GoalPostDrifting", True))
+
+    # Obstacles: one per motion. ActiveWayPoints are set by each level to its own waypoints.
+    def obstacle(name, kind, size, y, stripe=True):
+        children = [{"name": "Block", "scale": size, "components": [mesh("Cube", "Obstacle")]}]
+        if stripe:
+            children.append({"name": "Stripe", "position": [0, size[1] / 2 + 0.003, 0],
+                             "scale": [size[0] * 0.98, 0.006, min(0.12, size[2] * 0.4)],
+                             "components": [mesh("Cube", "ObstacleStripe", shadows=False)]})
+        return prefab({
+            "name": name, "layer": "Obstacle", "position": [0, y, 0],
+            "components": [{"type": "BoxCollider", "fields": {"Size": size,
+                                                              "Material": {"Friction": 0.1, "Bounciness": 0.6}}},
+                           {"type": "CObstacle", "fields": {"ObstacleType": OBSTACLE_TYPES[kind]}}],
+            "children": children})
+    write("prefabs/disc/ObstacleRotatable.json", obstacle("ObstacleRotatable", "Rotatable", [1.8, 0.4, 0.3], 0.2))
+    write("prefabs/disc/ObstacleMoveableHorizontal.json",
+          obstacle("ObstacleMoveableHorizontal", "MoveableHorizontal", [1.0, 0.45, 0.45], 0.225))
+    write("prefabs/disc/ObstacleMoveableVertical.json",
+          obstacle("ObstacleMoveableVertical", "MoveableVertical", [0.9, 0.5, 0.9], 0.25))
+    write("prefabs/disc/ObstacleHitableLeft.json",
+          obstacle("ObstacleHitableLeft", "HitableLeft", [1.2, 0.15, 0.35], 0.12))
+    write("prefabs/disc/ObstacleHitableRight.json",
+          obstacle("ObstacleHitableRight", "HitableRight", [1.2, 0.15, 0.35], 0.12))
+
+    write("prefabs/disc/SpawnPoint.json", prefab({"name": "SpawnPoint", "tag": "DiscSpawnPoint",
+                                                  "position": [0, DISC_Y, 0]}))
+    write("prefabs/disc/AimPlane.json", prefab({
+        "name": "AimPlane", "layer": "AimPlane", "position": [0, DISC_Y, 0],
+        "components": [{"type": "BoxCollider", "fields": {"Size": [80, 0.02, 80], "IsTrigger": True}}]}))
+    write("prefabs/disc/CameraTarget.json", prefab({
+        "name": "CameraTarget", "layer": "CameraTarget",
+        "children": [{"prefab": "prefabs/disc/AimPlane.json"}]}))
+    write("prefabs/disc/CameraRig.json", prefab({
+        "name": "CameraRig", "tag": "CMCamera",
+        "components": [{"type": "ShotSelector"}],
+        "children": [{"name": "VirtualCamera", "components": [
+            {"type": "VirtualCamera", "fields": {"Priority": 10, "PositionDamping": [0.45, 0.45, 0.45],
+                                                  "LookAtDamping": 0.3, "FieldOfView": 52}},
+            {"type": "FollowOffset", "fields": {"Offset": [0, 9.0, -5.2], "Binding": 1}},
+            {"type": "PerlinNoise", "enabled": False, "fields": {"AmplitudeGain": 0, "FrequencyGain": 1}}]}]}))
+
+    def line(name, start, end, w0, w1):
+        return {"name": name, "layer": "Effects", "components": [
+            {"type": "LineRenderer", "fields": {"StartWidth": w0, "EndWidth": w1, "StartColor": start,
+                                                 "EndColor": end, "Alignment": 1}},
+            {"type": "CLineRenderer", "fields": {"RenderElement": {"ref": "AimNet/" + name, "component": "LineRenderer"},
+                                                  "StartWidth": w0, "EndWidth": w1, "Offset": [0, 0.02, 0]}}]}
+    write("prefabs/disc/AimNet.json", prefab({
+        "name": "AimNet",
+        "components": [{"type": "CNetController", "fields": {
+            "TargetLineRenderer": {"ref": "AimNet/TargetLine", "component": "CLineRenderer"},
+            "AimLineRenderer": {"ref": "AimNet/AimLine", "component": "CLineRenderer"},
+            "ForceLineRenderer": {"ref": "AimNet/ForceLine", "component": "CLineRenderer"},
+            "AnimationCurve": {"Keys": [{"Time": 0, "Value": 1}, {"Time": 1, "Value": 0.35}]}}}],
+        "children": [line("TargetLine", "#FFE066E6", "#FFE066E6", 0.09, 0.09),
+                     line("AimLine", "#FFFFFFF0", "#FFFFFF30", 0.14, 0.05),
+                     line("ForceLine", "#FF5C7AF0", "#FF5C7AC0", 0.22, 0.08)]}))
+
+
+# ---------------------------------------------------------------- levels
+
+def yaw_of(d):
+    return math.degrees(math.atan2(d[0], d[1]))
+
+
+def sub(a, b):
+    return (a[0] - b[0], a[1] - b[1])
+
+
+def norm(d):
+    n = math.hypot(d[0], d[1])
+    return (d[0] / n, d[1] / n)
+
+
+class Level:
+    """A course: a polyline of (x, z) points, each leg one waypoint pair."""
+
+    def __init__(self, name, points, title, bonus=False, drifting=False, fog="#DDEBFF", rewards=None):
+        self.name, self.points, self.title = name, points, title
+        self.bonus, self.drifting, self.fog, self.rewards = bonus, drifting, fog, rewards
+        self.items = []
+        self.spawn = [(0, 1.0), (-1.2, 4.4), (1.2, 4.4)]
+
+    def at(self, leg, t, side=0.0):
+        """A point t of the way along leg `leg`, `side` metres to the right of it."""
+        a, b = self.points[leg], self.points[leg + 1]
+        d = norm(sub(b, a))
+        right = (d[1], -d[0])
+        return (a[0] + (b[0] - a[0]) * t + right[0] * side, a[1] + (b[1] - a[1]) * t + right[1] * side)
+
+    def coins(self, leg, t, side=0.0):
+        self.items.append(("coins", leg, t, side))
+        return self
+
+    def bomb(self, leg, t, side):
+        self.items.append(("bomb", leg, t, side))
+        return self
+
+    def health(self, leg, t, side):
+        self.items.append(("health", leg, t, side))
+        return self
+
+    def obstacle(self, kind, leg, t, side):
+        self.items.append(("obstacle:" + kind, leg, t, side))
+        return self
+
+    def build(self, file_root):
+        path = file_root + "/" + self.name
+        legs = len(self.points) - 1
+        wps = []
+        for k in range(legs):
+            wps.append(self.points[k])
+            wps.append(self.points[k + 1])
+        xs = [p[0] for p in self.points]
+        zs = [p[1] for p in self.points]
+        x0, x1 = min(xs) - FIELD_MARGIN, max(xs) + FIELD_MARGIN
+        z0, z1 = min(zs) - 2.6, max(zs) + 2.4
+        cx, cz, w, l = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
+        children = [{"prefab": "prefabs/disc/CameraRig.json"},
+                    {"prefab": "prefabs/disc/Ground.json", "position": r3([cx, 0, cz]),
+                     "scale": r3([(w + 1.6) / 10, 1, (l + 1.6) / 10])}]
+        for k in range(legs):
+            a, b = self.points[k], self.points[k + 1]
+            mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+            seg = math.hypot(b[0] - a[0], b[1] - a[1])
+            children.append({"prefab": "prefabs/disc/Lane.json", "name": "Lane%d" % k,
+                             "position": r3([mid[0], 0.004 + 0.001 * k, mid[1]]),
+                             "rotation": r3([0, yaw_of(sub(b, a)), 0]),
+                             "scale": r3([2 * LANE_HALF_WIDTH / 10, 1, (seg + 2 * LANE_HALF_WIDTH) / 10])})
+        t = 0.4
+        for name, pos, scale in (("WallW", [x0 - t / 2, 0.25, cz], [t, 0.5, l + 2 * t]),
+                                 ("WallE", [x1 + t / 2, 0.25, cz], [t, 0.5, l + 2 * t]),
+                                 ("WallS", [cx, 0.25, z0 - t / 2], [w, 0.5, t]),
+                                 ("WallN", [cx, 0.25, z1 + t / 2], [w, 0.5, t])):
+            children.append({"prefab": "prefabs/disc/Wall.json", "name": name, "position": r3(pos),
+                             "scale": r3(scale)})
+        for i, wp in enumerate(wps):
+            children.append({"name": "WP%d" % i, "position": r3([wp[0], 0, wp[1]])})
+        for i, s in enumerate(self.spawn):
+            children.append({"prefab": "prefabs/disc/SpawnPoint.json", "name": "Spawn%d" % i,
+                             "position": r3([s[0], DISC_Y, s[1]])})
+        end = self.points[-1]
+        last_dir = norm(sub(self.points[-1], self.points[-2]))
+        goal_pos = (end[0] - last_dir[0] * 0.3, end[1] - last_dir[1] * 0.3)
+        children.append({"prefab": "prefabs/disc/GoalPostDrifting.json" if self.drifting else "prefabs/disc/GoalPost.json",
+                         "name": "GoalPost", "position": r3([goal_pos[0], 0, goal_pos[1]]),
+                         "rotation": r3([0, yaw_of(last_dir), 0])})
+        counts = {}
+        for kind, leg, tt, side in self.items:
+            p = self.at(leg, tt, side)
+            d = norm(sub(self.points[leg + 1], self.points[leg]))
+            n = counts[kind] = counts.get(kind, 0) + 1
+            if kind == "coins":
+                children.append({"prefab": "prefabs/disc/CoinGroup.json", "name": "Coins%d" % n,
+                                 "position": r3([p[0], 0, p[1]]), "rotation": r3([0, yaw_of(d), 0])})
+            elif kind == "bomb":
+                children.append({"prefab": "prefabs/disc/Bomb.json", "name": "Bomb%d" % n,
+                                 "position": r3([p[0], 0.3, p[1]])})
+            elif kind == "health":
+                children.append({"prefab": "prefabs/disc/HealthBonus.json", "name": "Health%d" % n,
+                                 "position": r3([p[0], 0.45, p[1]])})
+            else:
+                type_name = kind.split(":")[1]
+                y = {"Rotatable": 0.2, "MoveableHorizontal": 0.225, "MoveableVertical": 0.25,
+                     "HitableLeft": 0.12, "HitableRight": 0.12}[type_name]
+                children.append({
+                    "prefab": "prefabs/disc/Obstacle%s.json" % type_name, "name": "%s%d" % (type_name, n),
+                    "position": r3([p[0], y, p[1]]), "rotation": r3([0, yaw_of(d), 0]),
+                    "components": [{"type": "CObstacle", "fields": {"ActiveWayPoints": [
+                        {"ref": "%s/WP%d" % (path, 2 * leg)}, {"ref": "%s/WP%d" % (path, 2 * leg + 1)}]}}]})
+        proc = {"DiscPrefabs": {"ref": path, "component": "CGenericGameObjectContainer"},
+                "CameraTargetVirtualPrefab": {"prefab": "prefabs/disc/CameraTarget.json"},
+                "DistanceBetweenCameraTargetAndRearMostDisc": 2.6,
+                "WayPointGameObjects": [{"ref": "%s/WP%d" % (path, i)} for i in range(len(wps))],
+                "PassRewardEffectColor": "#FFE45C", "IsBonusLevel": self.bonus}
+        if self.rewards:
+            proc.update(self.rewards)
+        return {
+            "name": self.name, "tag": "Level",
+            "components": [
+                {"type": "CGenericGameObjectContainer", "fields": {"ContainerId": 1, "GameObjects": [
+                    {"Key": 0, "Variations": [{"Prefab": {"prefab": "prefabs/disc/Disc.json"}}]}]}},
+                {"type": "CProductSpecificLevelObject", "fields": {
+                    "RequireSceneReloadAtRestart": True,
+                    "FogSettings": {"FogEnable": True, "FogColor": self.fog, "FogStartDistance": 18,
+                                    "FogEndDistance": 55, "mFogMode": 1}}},
+                {"type": "CDiscLevelProcessor", "fields": proc},
+            ],
+            "children": children}
+
+
+def straight(length):
+    return [(0, 0), (0, length / 2), (0, length)]
+
+
+def levels():
+    s1 = [
+        Level("Level01", [(0, 0), (0, 9), (0, 17)], "First pass").coins(0, 0.75).coins(1, 0.5),
+        Level("Level02", [(0, 0), (0, 8), (0, 15), (0, 22)], "Coin lane")
+        .coins(0, 0.7, -1.2).coins(1, 0.2, 1.2).coins(1, 0.7).coins(2, 0.3),
+        Level("Level03", [(0, 0), (0, 8), (0, 16), (0, 23)], "Bombs on the verge")
+        .bomb(0, 0.9, 2.4).bomb(1, 0.3, -2.5).bomb(1, 0.8, 2.5).bomb(2, 0.5, -2.4)
+        .health(1, 0.55, -1.9).coins(1, 0.1).coins(2, 0.2),
+        Level("Level04", [(0, 0), (0, 8), (5, 14), (6, 21)], "The bend")
+        .coins(0, 0.7).coins(1, 0.5).coins(2, 0.3).bomb(1, 0.5, -3.0).health(2, 0.4, 2.2),
+        Level("Level05", [(0, 0), (0, 9), (0, 17), (0, 24)], "Drifting goal", drifting=True)
+        .obstacle("Rotatable", 1, 0.5, -3.2).coins(0, 0.7).coins(1, 0.2).coins(2, 0.3),
+    ]
+    s2 = [
+        Level("Level06", [(0, 0), (0, 8), (0, 16), (0, 24)], "Sliders", fog="#E8E0FF")
+        .obstacle("MoveableHorizontal", 0, 0.95, 3.0).obstacle("MoveableVertical", 1, 0.5, -3.1)
+        .obstacle("MoveableHorizontal", 2, 0.4, 3.1).coins(1, 0.1).coins(2, 0.2).health(1, 0.6, 2.0),
+        Level("Level07", [(0, 0), (0, 8), (0, 16), (0, 24)], "Flippers", fog="#E8E0FF")
+        .obstacle("HitableLeft", 0, 0.9, -3.2).obstacle("HitableRight", 1, 0.4, 3.2)
+        .obstacle("HitableLeft", 1, 0.9, -3.2).obstacle("HitableRight", 2, 0.5, 3.2)
+        .coins(0, 0.7).coins(1, 0.5).coins(2, 0.2),
+        Level("Level08", [(0, 0), (0, 8), (-5, 14), (-5, 20), (0, 26)], "Zigzag", fog="#FFE8DC")
+        .bomb(1, 0.5, 2.9).bomb(2, 0.5, -2.6).bomb(3, 0.4, 2.8).coins(0, 0.7).coins(1, 0.3).coins(2, 0.3)
+        .coins(3, 0.3).health(2, 0.7, 2.0),
+        Level("Level09", [(0, 0), (0, 8), (0, 16), (0, 22)], "Bonus round", bonus=True, fog="#FFF4C8",
+              rewards={"RewardOfGreat": 400, "RewardOfVeryGood": 250, "RewardOfGood": 100})
+        .coins(0, 0.6, -1.2).coins(0, 0.6, 1.2).coins(1, 0.1).coins(1, 0.6, -1.3).coins(1, 0.6, 1.3)
+        .coins(2, 0.2).bomb(1, 0.35, 2.8).bomb(2, 0.5, -2.8),
+        Level("Level10", [(0, 0), (0, 8), (5, 14), (5, 21), (0, 28)], "Gauntlet", drifting=True, fog="#FFE0E6")
+        .obstacle("Rotatable", 0, 0.8, 3.3).obstacle("MoveableHorizontal", 1, 0.5, -3.1)
+        .obstacle("MoveableVertical", 2, 0.4, 3.2).obstacle("HitableLeft", 2, 0.8, -3.3)
+        .obstacle("HitableRight", 3, 0.5, 3.3).bomb(1, 0.8, 2.8).bomb(3, 0.3, -2.8)
+        .coins(0, 0.6).coins(1, 0.4).coins(2, 0.3).coins(3, 0.3).health(2, 0.5, 2.0),
+    ]
+    for file_name, group in (("Scene01", s1), ("Scene02", s2)):
+        root = {"name": file_name, "children": [{"prefab": "prefabs/disc/AimNet.json"}] +
+                [lv.build(file_name) for lv in group]}
+        write("prefabs/levels/%s.json" % file_name, prefab(root))
+    return s1 + s2
+
+
+if __name__ == "__main__":
+    pieces()
+    for lv in levels():
+        print(lv.name, lv.title)
