@@ -1,0 +1,299 @@
+// The application's road end to end: the real discpass, headless with a fixed step, a seed and an
+// input script, clicks through menu -> play -> result -> next and restart, over two process runs
+// that share one data folder. The scenes are test scenes whose levels are sample levels (a level
+// ends after 10 s, won or lost by the seeded draw), built from the game's own app rig and
+// interface prefabs, so the test does not hang on how hard the disc levels are.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <stb/stb_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- the game as a process ----
+
+struct GameRun {
+  int exit_code = -1;
+  std::string log;
+};
+
+GameRun RunDiscpass(const std::vector<std::string>& args, const fs::path& log_file) {
+  std::vector<std::string> argv_s = {DP_DISCPASS_EXE};
+  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argv_s) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, log_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  // The game runs without sound or display, whatever the machine has.
+  setenv("ALSOFT_DRIVERS", "null", 1);
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  pid_t pid = 0;
+  GameRun run;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  std::ifstream in(log_file);
+  std::stringstream text;
+  text << in.rdbuf();
+  run.log = text.str();
+  return run;
+}
+
+// ---- what the runs leave behind ----
+
+struct Event {
+  std::string name;
+  int level = 0;
+  int score = 0;
+  bool operator==(const Event&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Event& e) {
+  return os << e.name << "(level " << e.level << ", score " << e.score << ")";
+}
+
+std::vector<Event> ReadAnalytics(const fs::path& file) {
+  std::vector<Event> out;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    nlohmann::json j = nlohmann::json::parse(line);
+    out.push_back({j.at("event").get<std::string>(), j.value("level", 0), j.value("score", 0)});
+  }
+  return out;
+}
+
+// A stored setting read straight from the file, as any SQLite client would; -1 when absent.
+int StoredSetting(const fs::path& db_file, const char* key) {
+  sqlite3* db = nullptr;
+  int value = -1;
+  if (sqlite3_open_v2(db_file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?", -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+      if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+std::ostream& operator<<(std::ostream& os, const Rgb& c) {
+  return os << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// The game runs at a third of the interface's 1080 x 1920 reference layout.
+constexpr int kScreenW = 360, kScreenH = 640;
+constexpr float kScale = 1.0f / 3.0f;
+
+class Picture {
+ public:
+  explicit Picture(const fs::path& file) {
+    int n = 0;
+    unsigned char* data = stbi_load(file.c_str(), &w_, &h_, &n, 3);
+    if (data) pixels_.assign(data, data + static_cast<size_t>(w_) * h_ * 3);
+    stbi_image_free(data);
+  }
+  bool Loaded() const { return !pixels_.empty(); }
+  // A point of the reference layout: x from the left, y up from the bottom, in 1080 x 1920.
+  Rgb At(float ref_x, float ref_y) const {
+    int x = static_cast<int>(ref_x * kScale), y = h_ - 1 - static_cast<int>(ref_y * kScale);
+    const unsigned char* p = &pixels_[(static_cast<size_t>(y) * w_ + x) * 3];
+    return {p[0], p[1], p[2]};
+  }
+
+ private:
+  int w_ = 0, h_ = 0;
+  std::vector<unsigned char> pixels_;
+};
+
+Rgb Hex(unsigned v) { return {static_cast<int>(v >> 16), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF)}; }
+
+bool Near(Rgb a, Rgb b, int tolerance = 12) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+// Points of the interface layout (reference pixels) and the colours the canvas gives them.
+struct Probe {
+  const char* what;
+  float x, y;
+  unsigned color;
+};
+constexpr Probe kPlayButton{"the green play button", 540 - 280, 430, 0x34C759};
+constexpr Probe kMenuBackdrop{"the menu's blue backdrop", 1040, 1150, 0x2F6BFF};
+constexpr Probe kHudCoin{"the HUD's gold coin", 807, 1805, 0xFFC83D};
+constexpr Probe kFailCard{"the white card of the fail panel", 140, 1500, 0xFFFFFF};
+constexpr Probe kRestartButton{"the green restart button", 540 - 280, 330, 0x34C759};
+constexpr Probe kNextButton{"the blue next button", 540 - 200, 300, 0x3B82F6};
+constexpr Probe kTripleButton{"the orange Win 3X button", 540 + 300, 520, 0xFF9F1C};
+constexpr Probe kRestartBackdrop{"the blue restart screen", 100, 200, 0x1D4ED8};
+
+// ---- a test assets folder: the game's prefabs and resources, the test's project and scenes ----
+
+class AppRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::path(::testing::TempDir()) / ("discpass-road-" + std::to_string(::getpid()));
+    fs::remove_all(root_);
+    assets_ = root_ / "assets";
+    data_ = root_ / "data";
+    shots_ = root_ / "shots";
+    fs::create_directories(assets_ / "scenes");
+    fs::create_directories(assets_ / "prefabs");
+    fs::create_directories(data_);
+    fs::create_directories(shots_);
+    // Links, not copies: the test always plays the prefabs and resources the game ships.
+    const fs::path game = fs::path(DP_SOURCE_DIR) / "assets";
+    const fs::path test = fs::path(DP_SOURCE_DIR) / "tests/e2e/data";
+    fs::create_symlink(test / "project.json", assets_ / "project.json");
+    for (const auto& e : fs::directory_iterator(test / "scenes"))
+      fs::create_symlink(e.path(), assets_ / "scenes" / e.path().filename());
+    fs::create_symlink(game / "prefabs/app", assets_ / "prefabs/app");
+    fs::create_symlink(game / "prefabs/ui", assets_ / "prefabs/ui");
+    fs::create_directory_symlink(game / "Resources", assets_ / "Resources");
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(root_);
+  }
+
+  GameRun Play(const std::string& name, const std::string& script, unsigned seed) {
+    const fs::path script_file = root_ / (name + ".txt");
+    std::ofstream(script_file) << script;
+    return RunDiscpass({"--headless", "--fixed-dt", "0.05", "--seed", std::to_string(seed), "--screen",
+                        std::to_string(kScreenW) + "x" + std::to_string(kScreenH), "--assets", assets_.string(),
+                        "--data-dir", data_.string(), "--input-script", script_file.string()},
+                       root_ / (name + ".log"));
+  }
+
+  std::string Shot(const std::string& name) const { return (shots_ / (name + ".png")).string(); }
+
+  // Every probe that should (or should not) show its colour in the picture.
+  void ExpectShown(const std::string& shot, std::initializer_list<Probe> shown,
+                   std::initializer_list<Probe> hidden = {}) {
+    Picture pic(Shot(shot));
+    ASSERT_TRUE(pic.Loaded()) << "no screenshot " << Shot(shot);
+    for (const Probe& p : shown)
+      EXPECT_TRUE(Near(pic.At(p.x, p.y), Hex(p.color))) << shot << ": " << p.what << " is not shown, found "
+                                                          << pic.At(p.x, p.y);
+    for (const Probe& p : hidden)
+      EXPECT_FALSE(Near(pic.At(p.x, p.y), Hex(p.color))) << shot << ": " << p.what << " is still shown";
+  }
+
+  fs::path root_, assets_, data_, shots_;
+};
+
+// With seed 4 the sample levels' draws come out fail, win, fail, win, win: every branch of the
+// road is taken once. Scene SampleA holds Level01 (restarted in place) and Level02 (restarted by
+// reloading the scene); SampleB follows it.
+constexpr unsigned kSeed = 4;
+
+TEST_F(AppRoad, MenuPlayResultRestartAndNextAcrossScenesAndTwoRuns) {
+  std::ostringstream first;
+  first << "0.5 screenshot " << Shot("menu") << "\n"
+        << "# Left Shift + C, the debug chord, gives 10000 coins to carry into the second run\n"
+        << "0.6 key-down Left Shift\n0.6 key-down C\n0.7 key-up C\n0.7 key-up Left Shift\n"
+        << "2.5 click Canvas/MainMenu/PlayButton/Face\n"
+        << "3.0 screenshot " << Shot("hud") << "\n"
+        << "14.0 screenshot " << Shot("fail-in-place") << "\n"
+        << "14.2 click Canvas/Fail/RestartButton/Face\n"
+        << "14.4 screenshot " << Shot("restart-in-place") << "\n"
+        << "26.0 screenshot " << Shot("win-level1") << "\n"
+        << "26.2 click Canvas/Win/NextButton/Face\n"
+        << "26.4 screenshot " << Shot("menu-level2") << "\n"
+        << "26.6 click Canvas/MainMenu/PlayButton/Face\n"
+        << "38.0 screenshot " << Shot("fail-reload") << "\n"
+        << "38.2 click Canvas/Fail/RestartButton/Face\n"
+        << "# the reloaded scene shows the restart screen again until the level starts by itself\n"
+        << "39.0 screenshot " << Shot("restart-reloaded") << "\n"
+        << "50.5 screenshot " << Shot("win-after-reload") << "\n"
+        << "50.7 click Canvas/Win/TripleButton/Face\n"
+        << "51.0 click Canvas/MainMenu/PlayButton/Face\n"
+        << "62.5 screenshot " << Shot("win-level2") << "\n"
+        << "62.7 click Canvas/Win/NextButton/Face\n"
+        << "63.5 screenshot " << Shot("menu-next-scene") << "\n"
+        << "63.6 quit\n";
+  GameRun run1 = Play("first", first.str(), kSeed);
+  ASSERT_EQ(run1.exit_code, 0) << run1.log;
+  EXPECT_EQ(run1.log.find("error"), std::string::npos) << run1.log;
+
+  // Scores are the stored total at each report; level numbers count from the first scene.
+  const std::vector<Event> expected1 = {
+      {"LevelStarted", 1, 10000},   {"LevelFailed", 1, 10000},   // restart in place:
+      {"LevelRestarted", 1, 10000}, {"LevelComplete", 1, 10000}, // next:
+      {"LevelRestarted", 2, 10000}, {"LevelFailed", 2, 10000},   // restart by scene reload, which
+      {"LevelRestarted", 1, 10000}, {"LevelComplete", 1, 10000}, // goes back to the scene's first level;
+      {"LevelRestarted", 2, 10000}, {"LevelComplete", 2, 10000}, // next, past the scene's last level
+  };
+  EXPECT_EQ(ReadAnalytics(data_ / "analytics.jsonl"), expected1) << "(seed " << kSeed << ")";
+  EXPECT_EQ(StoredSetting(data_ / "settings.db", "TotalCoins"), 10000);
+  EXPECT_EQ(StoredSetting(data_ / "settings.db", "IsInit"), 1);
+
+  ExpectShown("menu", {kPlayButton, kMenuBackdrop}, {kHudCoin});
+  ExpectShown("hud", {kHudCoin}, {kPlayButton, kMenuBackdrop});
+  ExpectShown("fail-in-place", {kFailCard, kRestartButton}, {kNextButton});
+  ExpectShown("restart-in-place", {kRestartBackdrop}, {kRestartButton});
+  ExpectShown("win-level1", {kNextButton, kTripleButton}, {kRestartButton});
+  ExpectShown("menu-level2", {kPlayButton}, {kNextButton});
+  ExpectShown("fail-reload", {kFailCard, kRestartButton});
+  ExpectShown("restart-reloaded", {kRestartBackdrop}, {kPlayButton});
+  ExpectShown("win-after-reload", {kNextButton, kTripleButton});
+  ExpectShown("win-level2", {kNextButton, kTripleButton});
+  ExpectShown("menu-next-scene", {kPlayButton}, {kNextButton});
+
+  // A second process with the same data folder starts from the stored total.
+  fs::remove(data_ / "analytics.jsonl");
+  std::ostringstream second;
+  second << "1.0 click Canvas/MainMenu/PlayButton/Face\n"
+         << "12.0 screenshot " << Shot("second-result") << "\n"
+         << "12.1 quit\n";
+  GameRun run2 = Play("second", second.str(), kSeed);
+  ASSERT_EQ(run2.exit_code, 0) << run2.log;
+  std::vector<Event> events2 = ReadAnalytics(data_ / "analytics.jsonl");
+  ASSERT_EQ(events2.size(), 2u);
+  EXPECT_EQ(events2[0], (Event{"LevelStarted", 1, 10000}));
+  EXPECT_TRUE(events2[1].name == "LevelComplete" || events2[1].name == "LevelFailed") << events2[1];
+  EXPECT_EQ(events2[1].score, 10000);
+  EXPECT_EQ(StoredSetting(data_ / "settings.db", "TotalCoins"), 10000);
+}
+
+// A first launch shows the menu with no coins and reports nothing until play is pressed; a click
+// on a widget that is not on screen ends the run with a failure instead of going unnoticed.
+TEST_F(AppRoad, AFirstLaunchWaitsInTheMenu) {
+  std::ostringstream script;
+  script << "1.0 screenshot " << Shot("first-launch") << "\n"
+         << "1.2 click Canvas/Win/NextButton/Face\n";
+  GameRun run = Play("first-launch", script.str(), kSeed);
+  EXPECT_EQ(run.exit_code, 1) << run.log;
+  EXPECT_NE(run.log.find("no active object named 'Canvas/Win/NextButton/Face'"), std::string::npos) << run.log;
+  EXPECT_FALSE(fs::exists(data_ / "analytics.jsonl"));
+  EXPECT_EQ(StoredSetting(data_ / "settings.db", "TotalCoins"), 0);
+  EXPECT_EQ(StoredSetting(data_ / "settings.db", "IsInit"), 1);
+  ExpectShown("first-launch", {kPlayButton, kMenuBackdrop});
+}
+
+}  // namespace
