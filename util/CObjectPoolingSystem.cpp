@@ -75,7 +75,7 @@ void CObjectPoolingSystem::Init() {
     if (source == nullptr) continue;
     const int id = source->GetInstanceID();
     if (ObjectSource.contains(id)) {
-      platform::Log::DiagError("Multiple Object Pool Entry, Only one entry is enough " + source->GetName());
+      platform::Log::Error("Multiple Object Pool Entry, Only one entry is enough " + source->GetName());
       continue;
     }
     ObjectSource[id] = SPoolInfo{info.SourceObject, info.PoolCount, info.Repool, info.RepoolCount};
@@ -137,13 +137,13 @@ SceneObject* CObjectPoolingSystem::TakeFromPool(SceneObject& src_object) {
       return obj;
     }
   }
-  platform::Log::DiagError("No Cached object: " + src_object.GetName());
+  platform::Log::Error("No Cached object: " + src_object.GetName());
   return nullptr;
 }
 
 SceneObject* CObjectPoolingSystem::GetGameObjectFromPool(SceneObject* src_object) {
   if (src_object == nullptr) {
-    platform::Log::DiagError("Null Object");
+    platform::Log::Error("Null Object");
     return nullptr;
   }
   if (SceneObject* obj = TakeFromPool(*src_object)) return obj;
@@ -152,7 +152,7 @@ SceneObject* CObjectPoolingSystem::GetGameObjectFromPool(SceneObject* src_object
 
 SceneObject* CObjectPoolingSystem::GetGameObjectFromPool(SceneObject* src_object, Vec3 pos, glm::quat rotation) {
   if (src_object == nullptr) {
-    platform::Log::DiagError("Null Object");
+    platform::Log::Error("Null Object");
     return nullptr;
   }
   if (SceneObject* obj = TakeFromPool(*src_object)) {

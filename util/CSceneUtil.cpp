@@ -71,7 +71,7 @@ SceneObject* CSceneUtil::Clone(SceneObject* obj, CObjectPoolingSystem* pool, boo
   if (pool != nullptr) {
     out = pool->GetGameObjectFromPool(obj);
   } else if (obj == nullptr) {
-    platform::Log::DiagError("Null Object");
+    platform::Log::Error("Null Object");
   } else {
     platform::Log::DiagWarning("CSceneUtil.Clone: no object pooling system; plain clone of " + obj->GetName());
     out = &Clone(*obj);
@@ -90,7 +90,7 @@ SceneObject* CSceneUtil::Clone(SceneObject* obj, CObjectPoolingSystem* pool, boo
   if (pool != nullptr) {
     out = pool->GetGameObjectFromPool(obj, pos, rotation);
   } else if (obj == nullptr) {
-    platform::Log::DiagError("Null Object");
+    platform::Log::Error("Null Object");
   } else {
     platform::Log::DiagWarning("CSceneUtil.Clone: no object pooling system; plain clone of " + obj->GetName());
     out = &Clone(*obj, pos, rotation);

@@ -35,7 +35,9 @@ struct Coin final : platform::Component {
 
 class Pool : public WorldTest {
  protected:
+  ~Pool() override { CObjectPoolingSystem::KeepLogOn = false; }
   Pool() {
+    CObjectPoolingSystem::KeepLogOn = true;
     coin = &world.CreateTemplate("Coin");
     coin->AddComponent<Coin>().value = 10;
     bomb = &world.CreateTemplate("Bomb");
@@ -59,6 +61,9 @@ class Pool : public WorldTest {
     return e;
   }
   std::vector<std::string> Diagnostics() { return capture.Sink().Messages(LogChannel::Diagnostics); }
+  // The pool's own messages go to the system log, which its creation silences; the tests that read
+  // them keep the log on, as --keep-log does.
+  std::vector<std::string> Heard() { return capture.Sink().Messages(LogChannel::System); }
   static bool IsPooledClone(const SceneObject& o, const SceneObject& source) {
     const Tag* tag = o.GetComponent<Tag>();
     return tag != nullptr && tag->SourceObject == &source;
@@ -70,6 +75,7 @@ class Pool : public WorldTest {
 };
 
 TEST_F(Pool, CreationSwitchesTheLogOffPublishesItselfAndBuildsInactiveTaggedClones) {
+  CObjectPoolingSystem::KeepLogOn = false;
   ASSERT_TRUE(platform::Log::Enabled());
   CObjectPoolingSystem& pool = MakePool({Entry(coin, 3)});
   EXPECT_FALSE(platform::Log::Enabled());
@@ -94,7 +100,11 @@ TEST_F(Pool, CreationSwitchesTheLogOffPublishesItselfAndBuildsInactiveTaggedClon
   platform::Log::DiagInfo("still heard");
   platform::Log::Info("not heard");
   EXPECT_EQ(Diagnostics(), (std::vector<std::string>{"still heard"}));
-  EXPECT_TRUE(capture.Sink().Messages(LogChannel::System).empty());
+  EXPECT_TRUE(Heard().empty());
+
+  // So are the pool's own complaints.
+  pool.GetGameObjectFromPool(bomb);
+  EXPECT_TRUE(Heard().empty());
 }
 
 TEST_F(Pool, KeepLogOnLeavesTheLogOn) {
@@ -121,7 +131,7 @@ TEST_F(Pool, HandOutIsFirstInFirstOutAndTheEleventhMakesABatchAndHandsOutItsFirs
   EXPECT_EQ(eleventh, world.Roots()[roots_before]);  // the first of the new batch
   EXPECT_TRUE(IsPooledClone(*eleventh, *coin));
   EXPECT_EQ(pool.IdleCount(*coin), 9);
-  EXPECT_TRUE(Diagnostics().empty());
+  EXPECT_TRUE(Heard().empty());
 }
 
 TEST_F(Pool, ReturnedClonesComeOutAfterTheOnesAlreadyIdle) {
@@ -143,7 +153,7 @@ TEST_F(Pool, WithoutRepoolAnEmptyPoolReportsAndHandsOutFreshUntaggedClones) {
   SceneObject* second = pool.GetGameObjectFromPool(coin);
   EXPECT_TRUE(IsPooledClone(*first, *coin));
   EXPECT_TRUE(IsPooledClone(*second, *coin));
-  EXPECT_TRUE(Diagnostics().empty());
+  EXPECT_TRUE(Heard().empty());
 
   SceneObject* fresh = pool.GetGameObjectFromPool(coin);
   ASSERT_NE(fresh, nullptr);
@@ -151,7 +161,7 @@ TEST_F(Pool, WithoutRepoolAnEmptyPoolReportsAndHandsOutFreshUntaggedClones) {
   EXPECT_EQ(fresh->GetComponent<Tag>(), nullptr);
   EXPECT_TRUE(fresh->ActiveSelf());  // a plain clone keeps the template's flag
   EXPECT_EQ(fresh->GetComponent<Coin>()->value, 10);
-  EXPECT_EQ(Diagnostics(), (std::vector<std::string>{"No Cached object: Coin"}));
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"No Cached object: Coin"}));
   EXPECT_EQ(capture.Sink().Lines().back().level, platform::LogLevel::Error);
 
   // Returning the fresh clone to the pool puts it nowhere: it stays switched off.
@@ -218,7 +228,7 @@ TEST_F(Pool, DestroyThroughThePoolSwitchesOffAndKeepsTheObjectWhichNeverComesBac
 
 TEST_F(Pool, DuplicateEntriesAreReportedAndTheFirstWins) {
   CObjectPoolingSystem& pool = MakePool({Entry(coin, 2), Entry(nullptr), Entry(coin, 5), Entry(bomb, 1)});
-  EXPECT_EQ(Diagnostics(), (std::vector<std::string>{"Multiple Object Pool Entry, Only one entry is enough Coin"}));
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"Multiple Object Pool Entry, Only one entry is enough Coin"}));
   EXPECT_EQ(pool.IdleCount(*coin), 2);
   EXPECT_EQ(pool.IdleCount(*bomb), 1);
 }
@@ -227,12 +237,12 @@ TEST_F(Pool, AMissingTemplateIsReportedAndATemplateWithoutAPoolIsSimplyCloned) {
   CObjectPoolingSystem& pool = MakePool({});
   EXPECT_EQ(pool.GetGameObjectFromPool(nullptr), nullptr);
   EXPECT_EQ(pool.GetGameObjectFromPool(nullptr, Vec3(0), glm::quat(1, 0, 0, 0)), nullptr);
-  EXPECT_EQ(Diagnostics(), (std::vector<std::string>{"Null Object", "Null Object"}));
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"Null Object", "Null Object"}));
   capture.Sink().Clear();
   SceneObject* o = pool.GetGameObjectFromPool(bomb);
   EXPECT_EQ(o->GetName(), "cloned Bomb");
   EXPECT_EQ(o->GetComponent<Tag>(), nullptr);
-  EXPECT_TRUE(Diagnostics().empty());
+  EXPECT_TRUE(Heard().empty());
 }
 
 TEST_F(Pool, CreatePoolRegistersNoSettingsSoSuchAPoolIsNeverRefilled) {
@@ -246,7 +256,7 @@ TEST_F(Pool, CreatePoolRegistersNoSettingsSoSuchAPoolIsNeverRefilled) {
   pool.GetGameObjectFromPool(bomb);
   pool.GetGameObjectFromPool(bomb);
   EXPECT_EQ(pool.GetGameObjectFromPool(bomb)->GetComponent<Tag>(), nullptr);
-  EXPECT_EQ(Diagnostics(), (std::vector<std::string>{"No Cached object: Bomb"}));
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"No Cached object: Bomb"}));
 
   EXPECT_FALSE(pool.Repool(bomb, 3));  // not registered
   EXPECT_TRUE(pool.Repool(coin, 3));
@@ -301,7 +311,7 @@ TEST_F(Pool, ASecondReturnDoesNotQueueTwiceAndDestroyedIdleClonesAreSkipped) {
   EXPECT_EQ(pool.GetGameObjectFromPool(coin), a);
   SceneObject* fresh = pool.GetGameObjectFromPool(coin);
   EXPECT_EQ(fresh->GetComponent<Tag>(), nullptr);
-  EXPECT_EQ(Diagnostics(), (std::vector<std::string>{"No Cached object: Coin"}));
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"No Cached object: Coin"}));
 }
 
 TEST_F(Pool, WithoutAPoolTheWrappersCloneAndDestroyOutrightAndSaySo) {
