@@ -15,6 +15,7 @@
 #include "disc/CDisc.h"
 #include "disc/CDiscLevelProcessor.h"
 #include "disc/CDiscLogicController.h"
+#include "disc/CGoalPost.h"
 #include "disc/CObstacle.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -38,6 +39,7 @@ constexpr float kMinSpeed = 2.5f, kMaxSpeed = 10.0f;  // the throw's range: 10 m
 constexpr float kDiscRadius = 0.45f;
 constexpr float kDiscY = 0.1f;
 constexpr int kHoldFrames = 8;
+constexpr int kMaxThrowsPerLevel = 60;
 
 glm::vec3 Flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
 
@@ -155,7 +157,9 @@ void AutoplaySystem::BeforeInput(platform::World& world) {
   }
   switch (app->AppState) {
     case EAppState::MainMenu:
-      if (in_level_ || played_ > 0) {
+      // Back at the first game scene's menu after the last scene's last level: every level
+      // has been played.
+      if (played_ > 0 && last_scene_ > world.ActiveSceneIndex()) {
         Finish(world);
         return;
       }
@@ -228,12 +232,14 @@ void AutoplaySystem::Play(platform::World& world, CDiscLevelProcessor& proc, CGa
       ++played_;
     }
     last_level_ = name;
+    last_scene_ = world.ActiveSceneIndex();
     in_level_ = true;
     result_recorded_ = false;
     current_ = AutoplayLevelResult{};
     current_.number = played_;
     current_.name = name;
     level_start_ = now;
+    throws_ = 0;
     phase_ = Phase::Idle;
     disc_ = nullptr;
     wait_until_ = now + 0.6;  // let the camera arrive
@@ -253,8 +259,31 @@ void AutoplaySystem::Play(platform::World& world, CDiscLevelProcessor& proc, CGa
       platform::SceneObject* disc = referee->GetRearMostDiscGameObject();
       if (!disc) return;
       plan_ = PlanThrow(world, proc, *disc);
+      if (!plan_.found || disc == unmoved_.Get()) {
+        // The rear disc is boxed in: any disc may be thrown, so try the others.
+        for (const auto& d : *proc.DiscGameObjects) {
+          if (!d || d.Get() == disc) continue;
+          Plan other = PlanThrow(world, proc, *d);
+          if (other.found && d.Get() != unmoved_.Get()) {
+            plan_ = other;
+            disc = d.Get();
+            break;
+          }
+        }
+      }
       if (!plan_.found) {
         platform::Log::DiagWarning("autoplay: no clear throw from " + disc->GetName() + "; trying the straight one");
+      }
+      if (++throws_ > kMaxThrowsPerLevel) {
+        // A level the player cannot finish: say so rather than throw forever.
+        platform::Log::DiagWarning("autoplay: " + current_.name + " not finished after " +
+                                   std::to_string(kMaxThrowsPerLevel) + " throws; giving up");
+        current_.coins = gm.CoinCollected;
+        current_.time_sec = now - level_start_;
+        results_.push_back(current_);
+        std::fprintf(options_.out, "%s\n", FormatLevelLine(current_).c_str());
+        Finish(world);
+        return;
       }
       disc_ = disc;
       launch_ = disc->GetTransform().Position();
@@ -297,6 +326,15 @@ void AutoplaySystem::Play(platform::World& world, CDiscLevelProcessor& proc, CGa
         return;
       }
       if (!saw_moving_ && now - throw_time_ < 0.5) return;
+      if (!saw_moving_) {
+        // The throw never started (the press found no disc): not a miss; pick another next.
+        unmoved_ = disc_;
+        disc_ = nullptr;
+        phase_ = Phase::Idle;
+        wait_until_ = now + 0.3;
+        return;
+      }
+      unmoved_ = nullptr;
       // Settled: grade the throw from what the referee paid out.
       const int picked = active_coins_before_ - ActiveCoins(world);
       const int reward = gm.CoinCollected - coins_before_ - 10 * picked;
@@ -342,11 +380,11 @@ void AutoplaySystem::Result(platform::World& world, CGameManagerBase& gm, double
     current_.coins = gm.CoinCollected;
     current_.time_sec = now - level_start_;
     result_recorded_ = true;
-    wait_until_ = now + 0.3;
+    wait_until_ = now + 1.2;  // the result panel comes in
     return;
   }
   CAppBase* app = CAppBase::Instance.Get();
-  if (!app || app->AppState != EAppState::ResultDisplay || !in_level_) return;
+  if (!app || !in_level_ || (app->AppState != EAppState::ResultDisplay && app->AppState != EAppState::Wait)) return;
   current_.coins = std::max(current_.coins, gm.CoinCollected);
   const bool won = current_.won;
   if (!won && attempts_ >= options_.max_attempts) {
@@ -444,10 +482,12 @@ AutoplaySystem::Plan AutoplaySystem::PlanThrow(platform::World& world, CDiscLeve
   const platform::LayerMask walls = platform::LayerBit(wall_layer);
   const platform::LayerMask ground = platform::Layers::Mask({"Ground"});
 
+  // How close the path may pass the other discs; a second search accepts a tighter squeeze.
+  float margin = 0.1f;
   auto path_clear = [&](glm::vec3 from, glm::vec3 to, const glm::vec3* ignore_a, const glm::vec3* ignore_b) {
     for (const glm::vec3& o : others) {
       if ((ignore_a && &o == ignore_a) || (ignore_b && &o == ignore_b)) continue;
-      if (SegmentDistance(o, from, to) < 2.0f * kDiscRadius + 0.12f) return false;
+      if (SegmentDistance(o, from, to) < 2.0f * kDiscRadius + margin) return false;
     }
     for (const Hazard& h : hazards)
       if (SegmentDistance(h.centre, from, to) < h.radius + kDiscRadius + 0.1f) return false;
@@ -477,37 +517,89 @@ AutoplaySystem::Plan AutoplaySystem::PlanThrow(platform::World& world, CDiscLeve
 
   auto crosses_cleanly = [&](glm::vec3 to) {
     if (!Crosses(o2, o1, r, to)) return false;
-    return SegmentDistance(o1, r, to) >= 2.0f * kDiscRadius + 0.1f && SegmentDistance(o2, r, to) >= 2.0f * kDiscRadius + 0.1f;
+    return SegmentDistance(o1, r, to) >= 2.0f * kDiscRadius + margin &&
+           SegmentDistance(o2, r, to) >= 2.0f * kDiscRadius + margin;
   };
 
-  // A shot at the goal post through the gap wins at once.
+  // The goal post's trigger in its own axes, for the test whether a path reaches it after the pass.
+  glm::vec3 goal_right(1, 0, 0), goal_fwd(0, 0, 1);
+  glm::vec3 goal_half(0.95f, 0.0f, 0.55f);
+  bool goal_drifts = false;
   if (have_goal) {
-    const glm::vec3 to_goal = Flat(goal - r);
-    const float dist = glm::length(to_goal);
-    if (dist > 0.5f) {
-      const glm::vec3 dir = to_goal / dist;
-      const glm::vec3 stop = Flat(goal) + dir * 0.35f;
-      const float d = glm::length(Flat(stop - r));
-      if (d <= max_reach() && d >= min_reach() && crosses_cleanly(stop) && path_clear(r, stop, &others[0], &others[1])) {
-        best.found = true;
-        best.goal_shot = true;
-        best.target = stop;
-        best.speed = speed_for(d);
-        return best;
-      }
-    }
+    std::vector<platform::SceneObject*> goals;
+    Collect(level, "GoalPost", goals);
+    platform::SceneObject* post = goals.front();
+    goal_fwd = Flat(post->GetTransform().Forward());
+    if (glm::length(goal_fwd) > 1e-4f) goal_fwd = glm::normalize(goal_fwd);
+    goal_right = glm::vec3(goal_fwd.z, 0.0f, -goal_fwd.x);
+    goal_drifts = post->GetComponent<CGoalPost>() != nullptr;
   }
+  // A disc touching the trigger already cannot enter it again: the post counts entries.
+  auto overlaps_goal = [&](glm::vec3 p) {
+    if (!have_goal) return false;
+    const glm::vec3 q = Flat(p - goal);
+    const float slack = kDiscRadius + (goal_drifts ? 0.8f : 0.1f);
+    return std::abs(glm::dot(q, goal_right)) < goal_half.x + slack && std::abs(glm::dot(q, goal_fwd)) < goal_half.z + slack;
+  };
+  // The fraction of the path r -> p at which the disc first overlaps the goal trigger (well
+  // inside it), or 2 when it never does.
+  auto goal_entry = [&](glm::vec3 p) {
+    if (!have_goal || overlaps_goal(r)) return 2.0f;
+    const float hx = goal_half.x + kDiscRadius - (goal_drifts ? 0.75f : 0.3f);
+    const float hz = goal_half.z + kDiscRadius - 0.3f;
+    for (int i = 0; i <= 60; ++i) {
+      const float t = static_cast<float>(i) / 60.0f;
+      const glm::vec3 q = Flat(r + t * (p - r) - goal);
+      if (std::abs(glm::dot(q, goal_right)) <= hx && std::abs(glm::dot(q, goal_fwd)) <= hz) return t;
+    }
+    return 2.0f;
+  };
+  // The fraction of the path at which it crosses the line between the other two.
+  auto cross_at = [&](glm::vec3 p) {
+    const glm::vec3 d = Flat(p - r), e = Flat(o2 - o1);
+    const float den = d.x * e.z - d.z * e.x;
+    if (std::abs(den) < 1e-6f) return 2.0f;
+    const glm::vec3 w = Flat(o1 - r);
+    return (w.x * e.z - w.z * e.x) / den;
+  };
+
+  float from_along = 0.0f, from_off = 0.0f;
+  course.Project(r, from_along, from_off);
+  std::vector<glm::vec3> candidates;
+  for (float a = 0.9f; a <= 4.6f; a += 0.3f)
+    for (float b = -1.6f; b <= 1.61f; b += 0.2f) candidates.push_back(Flat(mid) + a * n + b * g);
+  if (have_goal)
+    for (float x = -0.6f; x <= 0.61f; x += 0.2f)
+      for (float z = -0.4f; z <= 1.21f; z += 0.2f) candidates.push_back(Flat(goal) + x * goal_right + z * goal_fwd);
 
   float best_score = -std::numeric_limits<float>::max();
-  for (float a = 0.9f; a <= 4.6f; a += 0.3f) {
-    for (float b = -1.6f; b <= 1.61f; b += 0.2f) {
-      const glm::vec3 p = Flat(mid) + a * n + b * g;
+  for (int pass = 0; pass < 2 && !best.found; ++pass) {
+    margin = pass == 0 ? 0.1f : 0.01f;
+    for (const glm::vec3& p : candidates) {
+      const float b = glm::dot(Flat(p - mid), g);
       const float d = glm::length(Flat(p - r));
       if (d > max_reach() || d < std::max(min_reach(), 0.9f)) continue;
       if (!crosses_cleanly(p)) continue;
-      if (glm::length(Flat(p - o1)) < 1.1f || glm::length(Flat(p - o2)) < 1.1f) continue;
+      const float keep = pass == 0 ? 1.1f : 0.95f;
+      if (glm::length(Flat(p - o1)) < keep || glm::length(Flat(p - o2)) < keep) continue;
       if (!path_clear(r, p, &others[0], &others[1])) continue;
       if (!on_ground(p)) continue;
+      // Through the gap and then into the goal post: the level is won.
+      const float tg = goal_entry(p);
+      if (tg <= 1.0f && cross_at(p) < tg - 0.02f) {
+        float along = 0.0f, off = 0.0f;
+        course.Project(p, along, off);
+        const float score = 100.0f - glm::length(Flat(p - goal)) - 0.3f * std::abs(b);
+        if (score > best_score) {
+          best_score = score;
+          best.found = true;
+          best.goal_shot = true;
+          best.target = p;
+          best.speed = speed_for(d);
+        }
+        continue;
+      }
+      if (overlaps_goal(p)) continue;  // resting in the post spoils the shot that should score
       bool near_hazard = false;
       for (const Hazard& h : hazards)
         if (glm::length(Flat(p - h.centre)) < h.radius + kDiscRadius + 0.3f) near_hazard = true;
@@ -515,8 +607,17 @@ AutoplaySystem::Plan AutoplaySystem::PlanThrow(platform::World& world, CDiscLeve
 
       float along = 0.0f, off = 0.0f;
       course.Project(p, along, off);
-      float score = along - 2.0f * std::max(0.0f, off - 1.4f) - 0.15f * std::abs(b);
+      if (off > 2.3f) continue;  // keep to the lane, clear of what stands beside it
+      float score = along - 0.6f * off - 2.0f * std::max(0.0f, off - 1.3f) - 0.15f * std::abs(b);
+      // A throw backwards undoes the course made: only when nothing else is left.
+      score -= 4.0f * std::max(0.0f, from_along - along);
       if (along > length) score -= 3.0f * (along - length);
+      if (have_goal) {
+        float goal_along = 0.0f, goal_off = 0.0f;
+        course.Project(goal, goal_along, goal_off);
+        // Past the goal a formation is no use: it must shoot back.
+        if (along > goal_along - 0.8f) score -= 4.0f * (along - goal_along + 0.8f);
+      }
 
       // The next throw from this formation: its rear disc, its gap and whether it could score.
       const glm::vec3 next[3] = {o1, o2, p};

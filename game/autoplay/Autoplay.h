@@ -83,14 +83,17 @@ class AutoplaySystem final : public platform::FrameSystem {
   double wait_until_ = 0.0;
   int attempts_ = 0;
   int played_ = 0;
+  int last_scene_ = -1;  // build index of the scene of the level played last
   std::string last_level_;
   AutoplayLevelResult current_;
   std::vector<AutoplayLevelResult> results_;
 
   // The throw in hand.
   platform::Ref<platform::SceneObject> disc_;
+  platform::Ref<platform::SceneObject> unmoved_;  // the disc whose last throw never started
   Plan plan_;
   int hold_frames_ = 0;
+  int throws_ = 0;
   bool saw_pass_ = false;
   bool saw_moving_ = false;
   glm::vec3 launch_{0.0f};
