@@ -36,6 +36,8 @@ void CDisc::Start() {
   DiscRadius = probe.Radius();
   GetWorld().DestroyImmediate(probe);
   WallLayerMask = static_cast<int>(platform::LayerBit(platform::Layers::NameToLayer("WallLayer")));
+  // Room for a disc wedged among several walls, so no physics step has to grow the buffer.
+  WallHits.reserve(8);
   if (platform::RigidBody* rb = DiscRigidBody.Get()) rb->SetSleepThreshold(1.0f);
   IsReachGoalPost = false;
   CurrentDiscState = EDiscState::Idle;
@@ -95,8 +97,12 @@ float CDisc::HitEffectVolume(float magnitude) {
 }
 
 void CDisc::SpawnHitEffect(const platform::Ref<platform::SceneObject>& effect, Vec3 position, float magnitude) {
-  platform::SceneObject* clone = CSceneUtil::Clone(effect.Get(), CObjectPoolingSystem::Instance, true, position,
-                                                   glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  // An effect left unset is an optional part of the disc: the hit still counts for the 0.1 s
+  // spacing, but nothing is cloned (and nothing is reported on every hit).
+  platform::SceneObject* clone =
+      effect ? CSceneUtil::Clone(effect.Get(), CObjectPoolingSystem::Instance, true, position,
+                                 glm::quat(1.0f, 0.0f, 0.0f, 0.0f))
+             : nullptr;
   if (clone) {
     if (auto* source = clone->GetComponent<platform::AudioSource>()) source->SetVolume(HitEffectVolume(magnitude));
   }
