@@ -14,7 +14,7 @@ DISC_Y = 0.1           # a resting disc's centre height
 OBSTACLE_TYPES = {"Rotatable": 0, "MoveableHorizontal": 1, "MoveableVertical": 2, "HitableLeft": 3,
                   "HitableRight": 4}
 LANE_HALF_WIDTH = 2.6  # painted lane, metres either side of the centre line
-FIELD_MARGIN = 4.2     # boundary walls this far outside the course's bounding box
+FIELD_MARGIN = 4.8     # boundary walls this far outside the course's bounding box
 
 
 def write(rel, data):
@@ -347,32 +347,32 @@ def levels():
         Level("Level02", [(0, 0), (0, 8), (0, 15), (0, 22)], "Coin lane")
         .coins(0, 0.7, -1.2).coins(1, 0.2, 1.2).coins(1, 0.7).coins(2, 0.3),
         Level("Level03", [(0, 0), (0, 8), (0, 16), (0, 23)], "Bombs on the verge")
-        .bomb(0, 0.9, 2.4).bomb(1, 0.3, -2.5).bomb(1, 0.8, 2.5).bomb(2, 0.5, -2.4)
+        .bomb(0, 0.9, 3.3).bomb(1, 0.3, -3.3).bomb(1, 0.8, 3.3).bomb(2, 0.5, -3.3)
         .health(1, 0.55, -1.9).coins(1, 0.1).coins(2, 0.2),
         Level("Level04", [(0, 0), (0, 8), (5, 14), (6, 21)], "The bend")
-        .coins(0, 0.7).coins(1, 0.5).coins(2, 0.3).bomb(1, 0.5, -3.0).health(2, 0.4, 2.2),
+        .coins(0, 0.7).coins(1, 0.5).coins(2, 0.3).bomb(1, 0.5, -3.3).health(2, 0.4, 2.2),
         Level("Level05", [(0, 0), (0, 9), (0, 17), (0, 24)], "Drifting goal", drifting=True)
-        .obstacle("Rotatable", 1, 0.5, -3.2).coins(0, 0.7).coins(1, 0.2).coins(2, 0.3),
+        .obstacle("Rotatable", 1, 0.5, -3.7).coins(0, 0.7).coins(1, 0.2).coins(2, 0.3),
     ]
     s2 = [
         Level("Level06", [(0, 0), (0, 8), (0, 16), (0, 24)], "Sliders", fog="#E8E0FF")
-        .obstacle("MoveableHorizontal", 0, 0.95, 3.0).obstacle("MoveableVertical", 1, 0.5, -3.1)
-        .obstacle("MoveableHorizontal", 2, 0.4, 3.1).coins(1, 0.1).coins(2, 0.2).health(1, 0.6, 2.0),
+        .obstacle("MoveableHorizontal", 0, 0.95, 3.7).obstacle("MoveableVertical", 1, 0.5, -3.7)
+        .obstacle("MoveableHorizontal", 2, 0.4, 3.7).coins(1, 0.1).coins(2, 0.2).health(1, 0.6, 2.0),
         Level("Level07", [(0, 0), (0, 8), (0, 16), (0, 24)], "Flippers", fog="#E8E0FF")
-        .obstacle("HitableLeft", 0, 0.9, -3.2).obstacle("HitableRight", 1, 0.4, 3.2)
-        .obstacle("HitableLeft", 1, 0.9, -3.2).obstacle("HitableRight", 2, 0.5, 3.2)
+        .obstacle("HitableLeft", 0, 0.9, -3.7).obstacle("HitableRight", 1, 0.4, 3.7)
+        .obstacle("HitableLeft", 1, 0.9, -3.7).obstacle("HitableRight", 2, 0.5, 3.7)
         .coins(0, 0.7).coins(1, 0.5).coins(2, 0.2),
         Level("Level08", [(0, 0), (0, 8), (-5, 14), (-5, 20), (0, 26)], "Zigzag", fog="#FFE8DC")
-        .bomb(1, 0.5, 2.9).bomb(2, 0.5, -2.6).bomb(3, 0.4, 2.8).coins(0, 0.7).coins(1, 0.3).coins(2, 0.3)
+        .bomb(1, 0.5, 3.3).bomb(2, 0.5, -3.3).bomb(3, 0.4, 3.3).coins(0, 0.7).coins(1, 0.3).coins(2, 0.3)
         .coins(3, 0.3).health(2, 0.7, 2.0),
         Level("Level09", [(0, 0), (0, 8), (0, 16), (0, 22)], "Bonus round", bonus=True, fog="#FFF4C8",
               rewards={"RewardOfGreat": 400, "RewardOfVeryGood": 250, "RewardOfGood": 100})
         .coins(0, 0.6, -1.2).coins(0, 0.6, 1.2).coins(1, 0.1).coins(1, 0.6, -1.3).coins(1, 0.6, 1.3)
-        .coins(2, 0.2).bomb(1, 0.35, 2.8).bomb(2, 0.5, -2.8),
+        .coins(2, 0.2).bomb(1, 0.35, 3.3).bomb(2, 0.5, -3.3),
         Level("Level10", [(0, 0), (0, 8), (5, 14), (5, 21), (0, 28)], "Gauntlet", drifting=True, fog="#FFE0E6")
-        .obstacle("Rotatable", 0, 0.8, 3.3).obstacle("MoveableHorizontal", 1, 0.5, -3.1)
-        .obstacle("MoveableVertical", 2, 0.4, 3.2).obstacle("HitableLeft", 2, 0.8, -3.3)
-        .obstacle("HitableRight", 3, 0.5, 3.3).bomb(1, 0.8, 2.8).bomb(3, 0.3, -2.8)
+        .obstacle("Rotatable", 0, 0.8, 3.7).obstacle("MoveableHorizontal", 1, 0.5, -3.7)
+        .obstacle("MoveableVertical", 2, 0.4, 3.7).obstacle("HitableLeft", 2, 0.8, -3.7)
+        .obstacle("HitableRight", 3, 0.5, 3.7).bomb(1, 0.8, 3.3).bomb(3, 0.3, -3.3)
         .coins(0, 0.6).coins(1, 0.4).coins(2, 0.3).coins(3, 0.3).health(2, 0.5, 2.0),
     ]
     for file_name, group in (("Scene01", s1), ("Scene02", s2)):
