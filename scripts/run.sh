@@ -9,8 +9,8 @@ cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc 2>/dev/null || echo 2)" --target discpass
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found: running the headless demo (10 s of game time, fixed step)."
+  echo "No display found: running the headless demo: the autoplay player plays the levels (fixed step 0.02 s, seed 1) and prints one line per level."
   export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null
-  exec ./build/release/game/discpass --headless --frames 500 --fixed-dt 0.02 "$@"
+  exec ./build/release/game/discpass --headless --autoplay --fixed-dt 0.02 --seed 1 "$@"
 fi
 exec ./build/release/game/discpass "$@"
