@@ -89,11 +89,56 @@ void CDiscLevelProcessor::LateUpdate() {
   }
 }
 
+bool CDiscLevelProcessor::ValidateLevel() const {
+  const std::string where = "CDiscLevelProcessor on '" + GetSceneObject().Path() + "': field ";
+  bool ok = true;
+  const size_t n = WayPointGameObjects.size();
+  if (n < 2 || n % 2 != 0) {
+    platform::Log::DiagError(where + "'WayPointGameObjects' holds " + std::to_string(n) +
+                             " waypoints; the course needs an even number, at least two");
+    ok = false;
+  }
+  for (size_t i = 0; i < n; ++i)
+    if (!WayPointGameObjects[i]) {
+      platform::Log::DiagError(where + "'WayPointGameObjects[" + std::to_string(i) + "]' is not assigned");
+      ok = false;
+    }
+  // A segment of no length has no direction: every rule of the course would turn to NaN.
+  for (size_t i = 0; ok && i + 1 < n; i += 2)
+    if (glm::length(WayPointGameObjects[i + 1]->GetTransform().Position() - WayPointGameObjects[i]->GetTransform().Position()) < 1e-4f) {
+      platform::Log::DiagError(where + "'WayPointGameObjects[" + std::to_string(i) + "]' and [" + std::to_string(i + 1) +
+                               "] stand at the same place: segment " + std::to_string(i / 2) + " has no direction");
+      ok = false;
+    }
+  if (DiscSpawnPointObjects.empty()) {
+    platform::Log::DiagError(where + "'DiscSpawnPointObjects' is empty: the level has no active \"DiscSpawnPoint\" objects");
+    ok = false;
+  } else if (DiscSpawnPointObjects.size() < 3) {
+    // Still playable, but no throw can pass: the line is drawn between two other discs.
+    platform::Log::DiagWarning(where + "'DiscSpawnPointObjects' holds " + std::to_string(DiscSpawnPointObjects.size()) +
+                               " spawn points; a pass needs at least three discs");
+  }
+  if (!DiscPrefabs) {
+    platform::Log::DiagError(where + "'DiscPrefabs' is not assigned");
+    ok = false;
+  } else if (!DiscPrefabs->GetGameObject(0, 0)) {
+    platform::Log::DiagError(where + "'DiscPrefabs' holds no disc template under key 0, variation 0");
+    ok = false;
+  }
+  return ok;
+}
+
 void CDiscLevelProcessor::StartLevel() {
   DiscGameObjects = std::make_shared<DiscList>();
   DiscPosPair.clear();
   CLevelProcessorBase::StartLevel();
   MouseState = EMouseState::Idle;
+  LevelIsPlayable = ValidateLevel();
+  if (!LevelIsPlayable) {
+    // Nothing is spawned and no rule runs: the level stays still instead of failing every frame.
+    platform::Log::DiagError("CDiscLevelProcessor on '" + GetSceneObject().Path() + "': the level cannot be played");
+    return;
+  }
   SpawnDiscs();
 
   mSkyrigVirtualCamera = nullptr;
@@ -122,9 +167,6 @@ void CDiscLevelProcessor::StartLevel() {
   CameraMoverTimer = CTickTock();
   CameraBorderAdjustingTimer = CTickTock();
 
-  if (WayPointGameObjects.size() < 2 || WayPointGameObjects.size() % 2 != 0)
-    throw std::logic_error("CDiscLevelProcessor on '" + GetSceneObject().Path() + "': the course needs an even number of waypoints, at least two; it has " +
-                           std::to_string(WayPointGameObjects.size()));
   ActiveWayPointIndex = 0;
   LevelForwardDirection = WayPointPosition(1) - WayPointPosition(0);
   if (platform::SceneObject* target = CameraTargetVirtualObject.Get())
@@ -212,6 +254,7 @@ void CDiscLevelProcessor::GetInputs() {
 }
 
 void CDiscLevelProcessor::OnMouseDownStart() {
+  if (!LevelIsPlayable) return;
   TouchStart.Position = platform::Input::PointerPosition();
   AimVectorTurnDegree = 0.0f;
   SelectDisc();
@@ -263,6 +306,7 @@ void CDiscLevelProcessor::SetOtherDiscPos(platform::SceneObject* selected_disc) 
 }
 
 void CDiscLevelProcessor::OnMouseDown() {
+  if (!LevelIsPlayable) return;
   TouchEnd.Position = platform::Input::PointerPosition();
   if (SelectedDiscGameObject && IsDiscAtBorder) {
     if (platform::SceneObject* target = CameraTargetVirtualObject.Get()) {
@@ -322,6 +366,7 @@ void CDiscLevelProcessor::DrawTargetLine() {
 }
 
 void CDiscLevelProcessor::OnMouseUp() {
+  if (!LevelIsPlayable) return;
   TouchEnd.Position = platform::Input::PointerPosition();
   ThrowDisc();
   if (CNetController* net = CNetController::NetControllerInstance.Get()) net->ClearAllNets();
@@ -361,6 +406,7 @@ void CDiscLevelProcessor::OnSwipe() {
 
 void CDiscLevelProcessor::RunLevel() {
   CLevelProcessorBase::RunLevel();
+  if (!LevelIsPlayable) return;
   GetInputs();
   CheckGameState();
   AdjustCameraTargetObject();

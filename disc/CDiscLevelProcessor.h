@@ -153,11 +153,18 @@ class CDiscLevelProcessor : public CLevelProcessorBase {
 
   // The progress target for a waypoint index, 0..100, in whole numbers.
   static float ProgressTarget(int active_way_point_index, int way_point_count);
+  // Whether the level's authored data can be played: waypoints (an even number, at least two,
+  // all assigned), spawn points, and a disc template under key 0. Each fault is reported once on
+  // the diagnostics channel, naming the object and the field.
+  bool ValidateLevel() const;
+  // The last start found the level playable; a level that is not runs no rules at all.
+  bool IsLevelPlayable() const { return LevelIsPlayable; }
   // The launch speed factor of an aim (2..10): the top of the range unless a full-force length
   // is set.
   float ThrowSpeedFactor() const;
 
  private:
+  bool LevelIsPlayable = false;
   Vec3 WayPointPosition(int index) const;
   static CDisc* DiscOf(const platform::Ref<platform::SceneObject>& obj);
   static CGameManagerBase* GameManager();

@@ -30,8 +30,10 @@ void CGoalPost::AdjustMoxeAxis() {
   const size_t n = w.size();
   if (n < 2 || !w[n - 1] || !w[n - 2])
     throw std::logic_error("CGoalPost on '" + GetSceneObject().Path() + "': the course has no last segment");
-  const Vec3 d = glm::normalize(w[n - 1]->GetTransform().Position() - w[n - 2]->GetTransform().Position());
-  MoveAxis = glm::cross(d, Vec3(0.0f, 1.0f, 0.0f));
+  const Vec3 d = w[n - 1]->GetTransform().Position() - w[n - 2]->GetTransform().Position();
+  if (glm::length(d) < 1e-4f)
+    throw std::logic_error("CGoalPost on '" + GetSceneObject().Path() + "': the last course segment has no length");
+  MoveAxis = glm::cross(glm::normalize(d), Vec3(0.0f, 1.0f, 0.0f));
 }
 
 void CGoalPost::MoveWithinRange() {

@@ -12,8 +12,11 @@ constexpr Vec3 kUp{0.0f, 1.0f, 0.0f};
 
 Vec3 CObstacle::CourseDirection() const {
   if (ActiveWayPoints.size() < 2 || !ActiveWayPoints[0] || !ActiveWayPoints[1])
-    throw std::logic_error("CObstacle on '" + GetSceneObject().Path() + "': ActiveWayPoints needs two points");
-  return glm::normalize(ActiveWayPoints[1]->GetTransform().Position() - ActiveWayPoints[0]->GetTransform().Position());
+    throw std::logic_error("CObstacle on '" + GetSceneObject().Path() + "': field 'ActiveWayPoints' needs two points");
+  const Vec3 d = ActiveWayPoints[1]->GetTransform().Position() - ActiveWayPoints[0]->GetTransform().Position();
+  if (glm::length(d) < 1e-4f)
+    throw std::logic_error("CObstacle on '" + GetSceneObject().Path() + "': field 'ActiveWayPoints' holds two points at the same place");
+  return glm::normalize(d);
 }
 
 void CObstacle::Start() {
@@ -66,6 +69,8 @@ void CObstacle::MoveVertical() {
 }
 
 void CObstacle::Swing(float rate) {
+  // Without a course direction (its set-up was refused) there is no axis to swing about.
+  if (ActiveWayForwardDir == Vec3(0.0f)) return;
   const float dt = platform::Time::DeltaTime();
   HitableObjectTurnDegree += dt * rate;
   GetTransform().RotateAround(GetTransform().Position(), ActiveWayForwardDir, rate * dt);

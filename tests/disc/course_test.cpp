@@ -370,3 +370,44 @@ TEST(WholeLevel, AGradedPassThenAMiss) {
   EXPECT_EQ(w.Health().HealthText->GetText(), "2");
   EXPECT_EQ(w.GM().GetEndGameState(), EEndGameState::YetUndetermined);
 }
+
+// Level data the rules cannot play is reported once, naming the object and the field; the level
+// then stays still (no discs, no rule run, nothing failing frame after frame).
+TEST(BadLevelData, IsReportedOnceAndNothingRuns) {
+  enum class Fault { OddWaypoints, UnassignedWaypoint, SegmentOfNoLength, NoTemplate, NoSpawnPoints };
+  struct Case {
+    Fault fault;
+    const char* field;
+  } cases[] = {{Fault::OddWaypoints, "'WayPointGameObjects' holds 3 waypoints"},
+               {Fault::UnassignedWaypoint, "'WayPointGameObjects[1]' is not assigned"},
+               {Fault::SegmentOfNoLength, "segment 0 has no direction"},
+               {Fault::NoTemplate, "'DiscPrefabs' is not assigned"},
+               {Fault::NoSpawnPoints, "'DiscSpawnPointObjects' is empty"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    DiscWorld w;
+    LevelSpec spec;
+    if (c.fault == Fault::OddWaypoints) spec.waypoints = {{0, 0, 0}, {0, 0, 10}, {0, 0, 20}};
+    if (c.fault == Fault::SegmentOfNoLength) spec.waypoints = {{0, 0, 4}, {0, 0, 4}};
+    if (c.fault == Fault::NoSpawnPoints) spec.spawn_points.clear();
+    auto& level = w.AddLevel(spec);
+    CDiscLevelProcessor& p = *level.GetSceneObject().GetComponent<CDiscLevelProcessor>();
+    if (c.fault == Fault::UnassignedWaypoint) p.WayPointGameObjects[1] = nullptr;
+    if (c.fault == Fault::NoTemplate) p.DiscPrefabs = nullptr;
+    w.ShowAndStart(level);
+    w.Press({0.0f, kDiscY, 0.0f});
+    w.Step(10);
+    EXPECT_FALSE(p.IsLevelPlayable());
+    EXPECT_TRUE(p.DiscGameObjects->empty());
+    int reports = 0, errors = 0;
+    for (const auto& line : w.Log().Lines()) {
+      // Only what concerns this level (the fixture has no settings store and no win camera).
+      if (line.level != platform::LogLevel::Error || line.message.find("Level01") == std::string::npos) continue;
+      ++errors;
+      reports += line.message.find(c.field) != std::string::npos;
+    }
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(errors, 2);  // the fault and "the level cannot be played"
+    EXPECT_EQ(w.GM().GetEndGameState(), EEndGameState::YetUndetermined);
+  }
+}
