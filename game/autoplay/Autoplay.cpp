@@ -256,24 +256,11 @@ void AutoplaySystem::Play(platform::World& world, CDiscLevelProcessor& proc, CGa
         platform::RigidBody* rb = d ? d->GetComponent<platform::RigidBody>() : nullptr;
         if (rb && !rb->IsSleeping() && glm::length(rb->Velocity()) > 0.08f) return;
       }
-      platform::SceneObject* disc = referee->GetRearMostDiscGameObject();
+      plan_ = PlanThrow(world, proc, referee->GetRearMostDiscGameObject());
+      platform::SceneObject* disc = plan_.disc.Get();
       if (!disc) return;
-      plan_ = PlanThrow(world, proc, *disc);
-      if (!plan_.found || disc == unmoved_.Get()) {
-        // The rear disc is boxed in: any disc may be thrown, so try the others.
-        for (const auto& d : *proc.DiscGameObjects) {
-          if (!d || d.Get() == disc) continue;
-          Plan other = PlanThrow(world, proc, *d);
-          if (other.found && d.Get() != unmoved_.Get()) {
-            plan_ = other;
-            disc = d.Get();
-            break;
-          }
-        }
-      }
-      if (!plan_.found) {
+      if (!plan_.found)
         platform::Log::DiagWarning("autoplay: no clear throw from " + disc->GetName() + "; trying the straight one");
-      }
       if (++throws_ > kMaxThrowsPerLevel) {
         // A level the player cannot finish: say so rather than throw forever.
         platform::Log::DiagWarning("autoplay: " + current_.name + " not finished after " +
@@ -435,27 +422,146 @@ void AutoplaySystem::Finish(platform::World& world) {
   world.RequestQuit();
 }
 
+namespace {
+
+// What the planner knows of the level while it plays: the course, what to keep clear of, and the
+// goal post's trigger.
+struct Field {
+  Course course;
+  float goal_along = 0.0f;
+  std::vector<Hazard> hazards;
+  bool have_goal = false;
+  glm::vec3 goal{0.0f}, goal_right{1, 0, 0}, goal_fwd{0, 0, 1};
+  float goal_hx = 0.95f, goal_hz = 0.55f;  // the trigger's half sizes
+  bool goal_drifts = false;
+
+  // A disc there touches the trigger already, so it cannot enter it again.
+  bool OverlapsGoal(glm::vec3 p) const {
+    if (!have_goal) return false;
+    const glm::vec3 q = Flat(p - goal);
+    const float slack = kDiscRadius + (goal_drifts ? 0.8f : 0.1f);
+    return std::abs(glm::dot(q, goal_right)) < goal_hx + slack && std::abs(glm::dot(q, goal_fwd)) < goal_hz + slack;
+  }
+  // The fraction of the path a -> b at which the disc is well inside the trigger, or 2.
+  float GoalEntry(glm::vec3 a, glm::vec3 b) const {
+    if (!have_goal || OverlapsGoal(a)) return 2.0f;
+    const float hx = goal_hx + kDiscRadius - (goal_drifts ? 0.75f : 0.3f);
+    const float hz = goal_hz + kDiscRadius - 0.3f;
+    // Slab test of the segment against the box in the post's axes.
+    const glm::vec3 qa = Flat(a - goal), qb = Flat(b - goal);
+    const float ax = glm::dot(qa, goal_right), az = glm::dot(qa, goal_fwd);
+    const float dx = glm::dot(qb, goal_right) - ax, dz = glm::dot(qb, goal_fwd) - az;
+    float t0 = 0.0f, t1 = 1.0f;
+    auto slab = [&](float p, float d, float h) {
+      if (std::abs(d) < 1e-6f) return std::abs(p) <= h;
+      float u = (-h - p) / d, v = (h - p) / d;
+      if (u > v) std::swap(u, v);
+      t0 = std::max(t0, u);
+      t1 = std::min(t1, v);
+      return t0 <= t1;
+    };
+    if (!slab(ax, dx, hx) || !slab(az, dz, hz)) return 2.0f;
+    return t0;
+  }
+  bool Blocked(glm::vec3 a, glm::vec3 b) const {
+    for (const Hazard& h : hazards)
+      if (SegmentDistance(h.centre, a, b) < h.radius + kDiscRadius + 0.1f) return true;
+    return false;
+  }
+  bool NearHazard(glm::vec3 p) const {
+    for (const Hazard& h : hazards)
+      if (glm::length(Flat(p - h.centre)) < h.radius + kDiscRadius + 0.3f) return true;
+    return false;
+  }
+};
+
+// The fraction of the path r -> p at which it crosses the line o1-o2 (unbounded).
+float CrossAt(glm::vec3 r, glm::vec3 p, glm::vec3 o1, glm::vec3 o2) {
+  const glm::vec3 d = Flat(p - r), e = Flat(o2 - o1);
+  const float den = d.x * e.z - d.z * e.x;
+  if (std::abs(den) < 1e-6f) return 2.0f;
+  const glm::vec3 w = Flat(o1 - r);
+  return (w.x * e.z - w.z * e.x) / den;
+}
+
+// Landing points worth trying for a throw from r between o1 and o2.
+void Candidates(const Field& f, glm::vec3 r, glm::vec3 o1, glm::vec3 o2, std::vector<glm::vec3>& out) {
+  out.clear();
+  const glm::vec3 mid = 0.5f * (Flat(o1) + Flat(o2));
+  glm::vec3 g = Flat(o2 - o1);
+  const float gap = glm::length(g);
+  if (gap < 2.0f * kDiscRadius + 0.1f) return;  // no room to pass
+  g /= gap;
+  glm::vec3 n(-g.z, 0.0f, g.x);
+  if (glm::dot(n, Flat(mid - r)) < 0.0f) n = -n;
+  for (float a = 0.9f; a <= 4.8f; a += 0.35f)
+    for (float b = -1.75f; b <= 1.76f; b += 0.25f) out.push_back(mid + a * n + b * g);
+  if (f.have_goal)
+    for (float x = -0.6f; x <= 0.61f; x += 0.2f)
+      for (float z = -0.4f; z <= 1.21f; z += 0.2f) out.push_back(Flat(f.goal) + x * f.goal_right + z * f.goal_fwd);
+}
+
+struct Move {
+  bool ok = false;
+  bool wins = false;
+  float score = 0.0f;
+};
+
+// A throw from r (the other discs o1, o2) to land at p: whether it passes cleanly, stays on the
+// lane and away from hazards, and what the formation is worth afterwards.
+Move Judge(const Field& f, glm::vec3 r, glm::vec3 o1, glm::vec3 o2, glm::vec3 p, float margin, float reach_min,
+           float reach_max) {
+  Move m;
+  const float d = glm::length(Flat(p - r));
+  if (d > reach_max || d < std::max(reach_min, 0.9f)) return m;
+  if (!Crosses(o2, o1, r, p)) return m;
+  if (SegmentDistance(o1, r, p) < 2.0f * kDiscRadius + margin || SegmentDistance(o2, r, p) < 2.0f * kDiscRadius + margin)
+    return m;
+  if (f.Blocked(r, p)) return m;
+  float along = 0.0f, off = 0.0f;
+  f.course.Project(p, along, off);
+  if (off > 2.3f) return m;  // the lane, clear of what stands beside it
+  const float tg = f.GoalEntry(r, p);
+  if (tg <= 1.0f && CrossAt(r, p, o1, o2) < tg - 0.02f) {
+    m.ok = m.wins = true;
+    m.score = 1000.0f - glm::length(Flat(p - f.goal));
+    return m;
+  }
+  const float keep = 2.0f * kDiscRadius + 0.15f + margin;
+  if (glm::length(Flat(p - o1)) < keep || glm::length(Flat(p - o2)) < keep) return m;
+  if (f.NearHazard(p) || f.OverlapsGoal(p)) return m;
+  // The formation after: its rear is what the course made counts by.
+  float a1 = 0.0f, a2 = 0.0f, x = 0.0f;
+  f.course.Project(o1, a1, x);
+  f.course.Project(o2, a2, x);
+  const float rear = std::min({a1, a2, along});
+  const float front = std::min(std::max({a1, a2, along}), f.goal_along);
+  m.ok = true;
+  m.score = rear + 0.3f * front - 0.5f * off - 1.5f * std::max(0.0f, off - 1.3f);
+  if (along > f.goal_along - 0.8f) m.score -= 4.0f * (along - f.goal_along + 0.8f);  // past the goal is no use
+  return m;
+}
+
+}  // namespace
+
 AutoplaySystem::Plan AutoplaySystem::PlanThrow(platform::World& world, CDiscLevelProcessor& proc,
-                                               platform::SceneObject& disc) {
+                                               platform::SceneObject* rear) {
   Plan best;
   platform::PhysicsWorld* physics = world.GetSystem<platform::PhysicsWorld>();
-  const glm::vec3 r = disc.GetTransform().Position();
-  std::vector<glm::vec3> others;
+  std::vector<platform::SceneObject*> discs;
   for (const auto& d : *proc.DiscGameObjects)
-    if (d && d.Get() != &disc) others.push_back(d->GetTransform().Position());
-  if (others.size() < 2) return best;
+    if (d) discs.push_back(d.Get());
+  if (discs.size() != 3) return best;  // the planner reasons about one gap between two discs
 
-  Course course;
+  Field f;
   for (const auto& w : proc.WayPointGameObjects)
-    if (w) course.points.push_back(w->GetTransform().Position());
-  const float length = course.Length();
-
+    if (w) f.course.points.push_back(w->GetTransform().Position());
+  f.goal_along = f.course.Length();
   platform::SceneObject& level = proc.GetSceneObject();
-  std::vector<Hazard> hazards;
   {
     std::vector<platform::SceneObject*> bombs;
     Collect(level, "Bomb", bombs);
-    for (platform::SceneObject* b : bombs) hazards.push_back({b->GetTransform().Position(), 0.5f});
+    for (platform::SceneObject* b : bombs) f.hazards.push_back({b->GetTransform().Position(), 0.5f});
     std::vector<CObstacle*> obstacles;
     CollectComponents(level, obstacles);
     for (CObstacle* o : obstacles) {
@@ -464,201 +570,92 @@ AutoplaySystem::Plan AutoplaySystem::PlanThrow(platform::World& world, CDiscLeve
         const glm::vec3 e = c->WorldBounds().extents;
         reach = std::max({e.x, e.z, 0.3f}) * 1.1f;
       }
-      hazards.push_back({o->InitialPosition, reach + 0.35f});
+      f.hazards.push_back({o->InitialPosition, reach + 0.35f});
     }
-  }
-  glm::vec3 goal{0.0f};
-  bool have_goal = false;
-  {
     std::vector<platform::SceneObject*> goals;
     Collect(level, "GoalPost", goals);
     if (!goals.empty()) {
-      goal = goals.front()->GetTransform().Position();
-      have_goal = true;
+      platform::SceneObject* post = goals.front();
+      f.have_goal = true;
+      f.goal = post->GetTransform().Position();
+      glm::vec3 fwd = Flat(post->GetTransform().Forward());
+      if (glm::length(fwd) > 1e-4f) f.goal_fwd = glm::normalize(fwd);
+      f.goal_right = glm::vec3(f.goal_fwd.z, 0.0f, -f.goal_fwd.x);
+      f.goal_drifts = post->GetComponent<CGoalPost>() != nullptr;
+      float x = 0.0f;
+      f.course.Project(f.goal, f.goal_along, x);
     }
   }
   const platform::LayerMask solid = platform::Layers::Mask({"WallLayer", "Obstacle", "Bomb"});
-  const int wall_layer = platform::Layers::NameToLayer("WallLayer");
-  const platform::LayerMask walls = platform::LayerBit(wall_layer);
+  const platform::LayerMask walls = platform::Layers::Mask({"WallLayer"});
   const platform::LayerMask ground = platform::Layers::Mask({"Ground"});
+  const float reach_max = SlideDistance(kMaxSpeed) * slide_scale_ * 0.93f;
+  const float reach_min = SlideDistance(kMinSpeed) * slide_scale_;
 
-  // How close the path may pass the other discs; a second search accepts a tighter squeeze.
-  float margin = 0.1f;
-  auto path_clear = [&](glm::vec3 from, glm::vec3 to, const glm::vec3* ignore_a, const glm::vec3* ignore_b) {
-    for (const glm::vec3& o : others) {
-      if ((ignore_a && &o == ignore_a) || (ignore_b && &o == ignore_b)) continue;
-      if (SegmentDistance(o, from, to) < 2.0f * kDiscRadius + margin) return false;
-    }
-    for (const Hazard& h : hazards)
-      if (SegmentDistance(h.centre, from, to) < h.radius + kDiscRadius + 0.1f) return false;
-    if (physics) {
-      glm::vec3 a = Flat(from) + glm::vec3(0, kDiscY, 0), b = Flat(to) + glm::vec3(0, kDiscY, 0);
-      if (physics->CheckCapsule(a, b, kDiscRadius + 0.05f, solid, platform::QueryTriggers::Ignore)) return false;
-    }
-    return true;
-  };
-  auto on_ground = [&](glm::vec3 p) {
+  // What the physics says about a first throw: nothing solid on the way, ground under the stop.
+  auto physically_clear = [&](glm::vec3 a, glm::vec3 b) {
     if (!physics) return true;
-    if (physics->CheckSphere(Flat(p) + glm::vec3(0, kDiscY, 0), kDiscRadius + 0.5f, walls)) return false;
-    return physics->Raycast(Flat(p) + glm::vec3(0, 2.0f, 0), glm::vec3(0, -1, 0), 4.0f, ground);
-  };
-  auto max_reach = [&]() { return SlideDistance(kMaxSpeed) * slide_scale_ * 0.93f; };
-  auto min_reach = [&]() { return SlideDistance(kMinSpeed) * slide_scale_; };
-  auto speed_for = [&](float dist) { return SpeedForDistance(dist / slide_scale_); };
-
-  // The pair to shoot between: with three discs, the other two.
-  const glm::vec3 o1 = others[0], o2 = others[1];
-  const glm::vec3 mid = 0.5f * (o1 + o2);
-  glm::vec3 g = Flat(o2 - o1);
-  const float gap = glm::length(g);
-  g = gap > 1e-4f ? g / gap : glm::vec3(1, 0, 0);
-  glm::vec3 n(-g.z, 0.0f, g.x);
-  if (glm::dot(n, Flat(mid - r)) < 0.0f) n = -n;
-
-  auto crosses_cleanly = [&](glm::vec3 to) {
-    if (!Crosses(o2, o1, r, to)) return false;
-    return SegmentDistance(o1, r, to) >= 2.0f * kDiscRadius + margin &&
-           SegmentDistance(o2, r, to) >= 2.0f * kDiscRadius + margin;
+    const glm::vec3 lift(0, kDiscY, 0);
+    if (physics->CheckCapsule(Flat(a) + lift, Flat(b) + lift, kDiscRadius + 0.05f, solid, platform::QueryTriggers::Ignore))
+      return false;
+    if (physics->CheckSphere(Flat(b) + lift, kDiscRadius + 0.5f, walls)) return false;
+    return physics->Raycast(Flat(b) + glm::vec3(0, 2.0f, 0), glm::vec3(0, -1, 0), 4.0f, ground);
   };
 
-  // The goal post's trigger in its own axes, for the test whether a path reaches it after the pass.
-  glm::vec3 goal_right(1, 0, 0), goal_fwd(0, 0, 1);
-  glm::vec3 goal_half(0.95f, 0.0f, 0.55f);
-  bool goal_drifts = false;
-  if (have_goal) {
-    std::vector<platform::SceneObject*> goals;
-    Collect(level, "GoalPost", goals);
-    platform::SceneObject* post = goals.front();
-    goal_fwd = Flat(post->GetTransform().Forward());
-    if (glm::length(goal_fwd) > 1e-4f) goal_fwd = glm::normalize(goal_fwd);
-    goal_right = glm::vec3(goal_fwd.z, 0.0f, -goal_fwd.x);
-    goal_drifts = post->GetComponent<CGoalPost>() != nullptr;
-  }
-  // A disc touching the trigger already cannot enter it again: the post counts entries.
-  auto overlaps_goal = [&](glm::vec3 p) {
-    if (!have_goal) return false;
-    const glm::vec3 q = Flat(p - goal);
-    const float slack = kDiscRadius + (goal_drifts ? 0.8f : 0.1f);
-    return std::abs(glm::dot(q, goal_right)) < goal_half.x + slack && std::abs(glm::dot(q, goal_fwd)) < goal_half.z + slack;
-  };
-  // The fraction of the path r -> p at which the disc first overlaps the goal trigger (well
-  // inside it), or 2 when it never does.
-  auto goal_entry = [&](glm::vec3 p) {
-    if (!have_goal || overlaps_goal(r)) return 2.0f;
-    const float hx = goal_half.x + kDiscRadius - (goal_drifts ? 0.75f : 0.3f);
-    const float hz = goal_half.z + kDiscRadius - 0.3f;
-    for (int i = 0; i <= 60; ++i) {
-      const float t = static_cast<float>(i) / 60.0f;
-      const glm::vec3 q = Flat(r + t * (p - r) - goal);
-      if (std::abs(glm::dot(q, goal_right)) <= hx && std::abs(glm::dot(q, goal_fwd)) <= hz) return t;
-    }
-    return 2.0f;
-  };
-  // The fraction of the path at which it crosses the line between the other two.
-  auto cross_at = [&](glm::vec3 p) {
-    const glm::vec3 d = Flat(p - r), e = Flat(o2 - o1);
-    const float den = d.x * e.z - d.z * e.x;
-    if (std::abs(den) < 1e-6f) return 2.0f;
-    const glm::vec3 w = Flat(o1 - r);
-    return (w.x * e.z - w.z * e.x) / den;
-  };
-
-  float from_along = 0.0f, from_off = 0.0f;
-  course.Project(r, from_along, from_off);
-  std::vector<glm::vec3> candidates;
-  for (float a = 0.9f; a <= 4.6f; a += 0.3f)
-    for (float b = -1.6f; b <= 1.61f; b += 0.2f) candidates.push_back(Flat(mid) + a * n + b * g);
-  if (have_goal)
-    for (float x = -0.6f; x <= 0.61f; x += 0.2f)
-      for (float z = -0.4f; z <= 1.21f; z += 0.2f) candidates.push_back(Flat(goal) + x * goal_right + z * goal_fwd);
-
+  std::vector<glm::vec3> first, second;
   float best_score = -std::numeric_limits<float>::max();
   for (int pass = 0; pass < 2 && !best.found; ++pass) {
-    margin = pass == 0 ? 0.1f : 0.01f;
-    for (const glm::vec3& p : candidates) {
-      const float b = glm::dot(Flat(p - mid), g);
-      const float d = glm::length(Flat(p - r));
-      if (d > max_reach() || d < std::max(min_reach(), 0.9f)) continue;
-      if (!crosses_cleanly(p)) continue;
-      const float keep = pass == 0 ? 1.1f : 0.95f;
-      if (glm::length(Flat(p - o1)) < keep || glm::length(Flat(p - o2)) < keep) continue;
-      if (!path_clear(r, p, &others[0], &others[1])) continue;
-      if (!on_ground(p)) continue;
-      // Through the gap and then into the goal post: the level is won.
-      const float tg = goal_entry(p);
-      if (tg <= 1.0f && cross_at(p) < tg - 0.02f) {
-        float along = 0.0f, off = 0.0f;
-        course.Project(p, along, off);
-        const float score = 100.0f - glm::length(Flat(p - goal)) - 0.3f * std::abs(b);
+    const float margin = pass == 0 ? 0.1f : 0.01f;
+    for (size_t k = 0; k < 3; ++k) {
+      const glm::vec3 r = discs[k]->GetTransform().Position();
+      const glm::vec3 o1 = discs[(k + 1) % 3]->GetTransform().Position();
+      const glm::vec3 o2 = discs[(k + 2) % 3]->GetTransform().Position();
+      // The list order of the other two matters to nothing here: one gap either way.
+      Candidates(f, r, o1, o2, first);
+      for (const glm::vec3& p : first) {
+        const Move m = Judge(f, r, o1, o2, p, margin, reach_min, reach_max);
+        if (!m.ok || !physically_clear(r, p)) continue;
+        // A win now beats any later one.
+        float score = m.wins ? 1e6f + m.score : m.score;
+        if (!m.wins) {
+          // The best throw that could follow from the formation this one leaves.
+          const glm::vec3 next[3] = {o1, o2, p};
+          float follow = -std::numeric_limits<float>::max();
+          for (int j = 0; j < 3; ++j) {
+            const glm::vec3 nr = next[j], na = next[(j + 1) % 3], nb = next[(j + 2) % 3];
+            Candidates(f, nr, na, nb, second);
+            for (const glm::vec3& q : second) {
+              const Move m2 = Judge(f, nr, na, nb, q, 0.1f, reach_min, reach_max);
+              if (m2.ok) follow = std::max(follow, m2.score);
+            }
+          }
+          score = follow > -1e30f ? 0.3f * m.score + follow : m.score - 100.0f;
+        }
+        if (discs[k] == rear) score += 0.5f;  // the rear disc, other things equal
+        if (discs[k] == unmoved_.Get()) score -= 500.0f;
         if (score > best_score) {
           best_score = score;
           best.found = true;
-          best.goal_shot = true;
+          best.goal_shot = m.wins;
+          best.disc = discs[k];
           best.target = p;
-          best.speed = speed_for(d);
+          best.speed = SpeedForDistance(glm::length(Flat(p - r)) / slide_scale_);
         }
-        continue;
-      }
-      if (overlaps_goal(p)) continue;  // resting in the post spoils the shot that should score
-      bool near_hazard = false;
-      for (const Hazard& h : hazards)
-        if (glm::length(Flat(p - h.centre)) < h.radius + kDiscRadius + 0.3f) near_hazard = true;
-      if (near_hazard) continue;
-
-      float along = 0.0f, off = 0.0f;
-      course.Project(p, along, off);
-      if (off > 2.3f) continue;  // keep to the lane, clear of what stands beside it
-      float score = along - 0.6f * off - 2.0f * std::max(0.0f, off - 1.3f) - 0.15f * std::abs(b);
-      // A throw backwards undoes the course made: only when nothing else is left.
-      score -= 4.0f * std::max(0.0f, from_along - along);
-      if (along > length) score -= 3.0f * (along - length);
-      if (have_goal) {
-        float goal_along = 0.0f, goal_off = 0.0f;
-        course.Project(goal, goal_along, goal_off);
-        // Past the goal a formation is no use: it must shoot back.
-        if (along > goal_along - 0.8f) score -= 4.0f * (along - goal_along + 0.8f);
-      }
-
-      // The next throw from this formation: its rear disc, its gap and whether it could score.
-      const glm::vec3 next[3] = {o1, o2, p};
-      int rear = 0;
-      float rear_along = std::numeric_limits<float>::max();
-      for (int i = 0; i < 3; ++i) {
-        float s = 0.0f, o = 0.0f;
-        course.Project(next[i], s, o);
-        if (s < rear_along) {
-          rear_along = s;
-          rear = i;
-        }
-      }
-      const glm::vec3 nr = next[rear], na = next[(rear + 1) % 3], nb = next[(rear + 2) % 3];
-      const float next_gap = glm::length(Flat(na - nb));
-      // A narrow gap next time cannot be passed cleanly: worth almost nothing.
-      if (next_gap < 2.3f) score -= 20.0f;
-      score += 1.5f * std::min(next_gap - 2.3f, 0.7f);
-      const glm::vec3 nmid = 0.5f * (na + nb);
-      const float behind = glm::length(Flat(nmid - nr));
-      if (behind < 1.3f) score -= 10.0f;
-      score -= 0.4f * std::abs(behind - 2.6f);
-      if (have_goal) {
-        const glm::vec3 stop = Flat(goal) + glm::normalize(Flat(goal - nr) + glm::vec3(1e-5f, 0, 0)) * 0.35f;
-        const float dg = glm::length(Flat(stop - nr));
-        if (dg <= max_reach() && Crosses(na, nb, nr, stop) && SegmentDistance(na, nr, stop) >= 1.0f &&
-            SegmentDistance(nb, nr, stop) >= 1.0f)
-          score += 6.0f;
-      }
-      if (score > best_score) {
-        best_score = score;
-        best.found = true;
-        best.target = p;
-        best.speed = speed_for(d);
       }
     }
   }
-  if (!best.found) {
-    // Nothing clear: straight through the middle of the gap, a little past it.
-    best.target = Flat(mid) + 1.5f * n;
-    best.speed = speed_for(glm::length(Flat(best.target - r)));
+  if (!best.found && rear) {
+    // Nothing clear: the rear disc straight through the middle of its gap, a little past it.
+    glm::vec3 o[2];
+    int n = 0;
+    for (platform::SceneObject* d : discs)
+      if (d != rear && n < 2) o[n++] = d->GetTransform().Position();
+    const glm::vec3 r = rear->GetTransform().Position();
+    const glm::vec3 mid = 0.5f * (o[0] + o[1]);
+    const glm::vec3 dir = glm::normalize(Flat(mid - r) + glm::vec3(0, 0, 1e-4f));
+    best.disc = rear;
+    best.target = Flat(mid) + 1.5f * dir;
+    best.speed = SpeedForDistance(glm::length(Flat(best.target - r)) / slide_scale_);
   }
   return best;
 }

@@ -64,6 +64,7 @@ class AutoplaySystem final : public platform::FrameSystem {
     glm::vec3 target{0.0f};
     float speed = 0.0f;
     bool goal_shot = false;
+    platform::Ref<platform::SceneObject> disc;  // the disc to throw
   };
 
   void Menu(platform::World& world, double now);
@@ -71,7 +72,8 @@ class AutoplaySystem final : public platform::FrameSystem {
   void Result(platform::World& world, CGameManagerBase& gm, double now);
   void Finish(platform::World& world);
   bool ClickButtonFor(platform::World& world, const char* method);
-  Plan PlanThrow(platform::World& world, CDiscLevelProcessor& proc, platform::SceneObject& disc);
+  // The throw to make now, looking one throw further: which disc, where it should stop, how fast.
+  Plan PlanThrow(platform::World& world, CDiscLevelProcessor& proc, platform::SceneObject* rear);
   int ActiveCoins(platform::World& world) const;
 
   AutoplayOptions options_;
