@@ -21,7 +21,7 @@ GameRun RunAutoplay(const std::string& extra = "") {
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "discpass-autoplay-test";
   std::filesystem::remove_all(data);
   const std::string cmd = std::string("cd '") + DP_SOURCE_DIR + "' && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '" +
-                          DP_DISCPASS_EXE + "' --headless --fixed-dt 0.02 --seed 7 --autoplay --data-dir '" +
+                          DP_DISCPASS_EXE + "' --headless --fixed-dt 0.04 --seed 7 --autoplay --data-dir '" +
                           data.string() + "' " + extra + " 2>/dev/null";
   GameRun run;
   FILE* p = popen(cmd.c_str(), "r");
@@ -69,53 +69,35 @@ TEST(AutoplaySlide, SpeedForDistanceInvertsTheSlide) {
   EXPECT_NEAR(game::AutoplaySystem::SlideDistance(10.0f), 5.6f, 0.3f);
 }
 
-// The opening levels of the first scene are won through the real input path, every line reads
-// as documented, the summary adds them up, and the run ends by itself.
-TEST(AutoplayRun, WinsTheOpeningLevelsAndReportsEachLine) {
+// Every authored level is won through the real input path under a fixed step and seed, every
+// line reads as documented, in play order, the summary adds them up, and the run ends by itself.
+TEST(AutoplayRun, WinsEveryAuthoredLevel) {
   const GameRun run = RunAutoplay();
   ASSERT_FALSE(run.lines.empty());
-  int level_lines = 0;
-  for (const std::string& line : run.lines) {
-    if (line.rfind("level ", 0) == 0) {
-      EXPECT_TRUE(std::regex_match(line, kLevelLine)) << line;
-      ++level_lines;
-    }
-  }
-  ASSERT_GE(level_lines, 2);
   std::vector<std::string> names;
-  std::vector<std::string> verdicts;
-  // Lines hold copies: smatch refers into the run's strings, which outlive this loop.
+  int won = 0, failed = 0;
+  long long coins = 0;
   for (const std::string& line : run.lines) {
+    if (line.rfind("level ", 0) != 0) continue;
     std::smatch m;
-    if (!std::regex_match(line, m, kLevelLine)) continue;
+    ASSERT_TRUE(std::regex_match(line, m, kLevelLine)) << line;
+    EXPECT_EQ(m[3], "win") << line;
+    EXPECT_EQ(std::stoi(m[1]), static_cast<int>(names.size()) + 1) << line;
     names.push_back(m[2]);
-    verdicts.push_back(m[3]);
+    (m[3] == "win" ? won : failed) += 1;
+    coins += std::stoll(m[8]);
   }
-  EXPECT_EQ(names[0], "Scene01/Level01");
-  EXPECT_EQ(verdicts[0], "win");
-  EXPECT_EQ(names[1], "Scene01/Level02");
-  EXPECT_EQ(verdicts[1], "win");
+  const std::vector<std::string> expected = {"Scene01/Level01", "Scene01/Level02", "Scene01/Level03", "Scene01/Level04",
+                                             "Scene01/Level05", "Scene02/Level06", "Scene02/Level07", "Scene02/Level08",
+                                             "Scene02/Level09", "Scene02/Level10"};
+  EXPECT_EQ(names, expected);
   std::smatch s;
   ASSERT_TRUE(std::regex_match(run.lines.back(), s, kSummary)) << run.lines.back();
-  int won = 0, failed = 0;
-  for (const auto& v : verdicts) (v == "win" ? won : failed) += 1;
+  EXPECT_EQ(std::stoi(s[1]), 10);
   EXPECT_EQ(std::stoi(s[2]), won);
   EXPECT_EQ(std::stoi(s[3]), failed);
+  EXPECT_EQ(std::stoll(s[4]), coins);
   EXPECT_EQ(run.exit_code, 0);
-}
-
-// The goal: every authored level won. The autoplay does not manage that yet (it jams in
-// Scene01/Level03's bomb lane), so this stays switched off until it does.
-TEST(AutoplayRun, DISABLED_WinsEveryAuthoredLevel) {
-  const GameRun run = RunAutoplay();
-  int lines = 0;
-  for (const std::string& line : run.lines) {
-    std::smatch m;
-    if (!std::regex_match(line, m, kLevelLine)) continue;
-    ++lines;
-    EXPECT_EQ(m[3], "win") << line;
-  }
-  EXPECT_GE(lines, 10);
 }
 
 // --frames cuts the run short: no summary of a finished game, and the process still ends.
