@@ -15,6 +15,7 @@
 #include "disc/CProductSpecificLevelObject.h"
 #include "disc/CVelocityController.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/storage/EnumNames.h"
 
 void RegisterDiscTypes() {
   using platform::TypeRegistry;
@@ -36,6 +37,9 @@ void RegisterDiscTypes() {
   TypeRegistry::Register<CParticleBasedLine>();
   TypeRegistry::Register<CGoalPost>();
   TypeRegistry::Register<CObstacle>();
+  // Level files name the motion: "ObstacleType": "HitableLeft".
+  platform::EnumNames::Register<CObstacle>(
+      "ObstacleType", {"Rotatable", "MoveableHorizontal", "MoveableVertical", "HitableLeft", "HitableRight"});
   TypeRegistry::Register<CCoin>();
   TypeRegistry::Register<CCoinGroup>();
   TypeRegistry::Register<CProductSpecificLevelObject>();
