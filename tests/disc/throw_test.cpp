@@ -233,3 +233,35 @@ TEST(VelocityController, SpeedAlreadyRightIsLeftAloneAndTheWindowCloses) {
   w.Step();
   EXPECT_FALSE(vc.IsEnabled());
 }
+
+// The pull is measured on the aiming plane: under 0.25 m there is no aim, from there on the
+// launch vector is the pull reversed, capped at 1 m.
+TEST(Throw, AimThresholdAndClamp) {
+  struct Case {
+    float pull_z;
+    float aim;            // ForceVectorPixelCount
+    float launch_length;  // |ForceVectorDirection| when aimed
+  } cases[] = {{-0.20f, 0.0f, 0.0f}, {-0.24f, 0.0f, 0.0f}, {-0.26f, 1.0f, 0.26f},
+               {-0.99f, 1.0f, 0.99f}, {-1.5f, 1.0f, 1.0f}, {-6.0f, 1.0f, 1.0f}};
+  DiscWorld w(DiscFeel::Frictionless());
+  auto& level = w.AddLevel(OpenLevel());
+  w.ShowAndStart(level);
+  CDiscLevelProcessor& p = w.Processor(level);
+  platform::SceneObject& disc = w.Disc(level, 0);
+  const glm::vec3 at = disc.GetTransform().Position();
+  w.Press(at + glm::vec3(0.0f, 0.1f, 0.0f));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pull_z);
+    p.ForceVectorDirection = glm::vec3(0.0f);
+    w.Drag({at.x, kDiscY, at.z + c.pull_z});
+    EXPECT_EQ(p.ForceVectorPixelCount, c.aim);
+    if (c.aim > 0.0f) {
+      EXPECT_NEAR(glm::length(p.ForceVectorDirection), c.launch_length, 2e-3f);
+      EXPECT_GT(p.ForceVectorDirection.z, 0.0f);  // away from the pull
+      EXPECT_EQ(w.Net().AimLineRenderer->RenderElement->PositionCount(), 2);
+    } else {
+      EXPECT_EQ(w.Net().AimLineRenderer->RenderElement->PositionCount(), 0);
+    }
+  }
+  w.Release();
+}
