@@ -149,8 +149,8 @@ constexpr Probe kMenuBackdrop{"the menu's blue backdrop", 1040, 1150, 0x2F6BFF};
 constexpr Probe kHudCoin{"the HUD's gold coin", 807, 1805, 0xFFC83D};
 constexpr Probe kFailCard{"the white card of the fail panel", 140, 1500, 0xFFFFFF};
 constexpr Probe kRestartButton{"the green restart button", 540 - 280, 330, 0x34C759};
-constexpr Probe kNextButton{"the blue next button", 540 - 200, 300, 0x3B82F6};
-constexpr Probe kTripleButton{"the orange Win 3X button", 540 + 300, 520, 0xFF9F1C};
+constexpr Probe kNextButton{"the blue next button", 540 - 200, 330, 0x3B82F6};
+constexpr Probe kTripleButton{"the orange Win 3X button", 540 + 300, 580, 0xFF9F1C};
 constexpr Probe kRestartBackdrop{"the blue restart screen", 100, 200, 0x1D4ED8};
 
 // ---- a test assets folder: the game's prefabs and resources, the test's project and scenes ----
