@@ -182,10 +182,13 @@ class AppRoad : public ::testing::Test {
   }
 
   GameRun Play(const std::string& name, const std::string& script, unsigned seed) {
+    return PlayWith(assets_, name, script, seed);
+  }
+  GameRun PlayWith(const fs::path& assets, const std::string& name, const std::string& script, unsigned seed) {
     const fs::path script_file = root_ / (name + ".txt");
     std::ofstream(script_file) << script;
     return RunDiscpass({"--headless", "--fixed-dt", "0.05", "--seed", std::to_string(seed), "--screen",
-                        std::to_string(kScreenW) + "x" + std::to_string(kScreenH), "--assets", assets_.string(),
+                        std::to_string(kScreenW) + "x" + std::to_string(kScreenH), "--assets", assets.string(),
                         "--data-dir", data_.string(), "--input-script", script_file.string()},
                        root_ / (name + ".log"));
   }
@@ -294,6 +297,46 @@ TEST_F(AppRoad, AFirstLaunchWaitsInTheMenu) {
   EXPECT_EQ(StoredSetting(data_ / "settings.db", "TotalCoins"), 0);
   EXPECT_EQ(StoredSetting(data_ / "settings.db", "IsInit"), 1);
   ExpectShown("first-launch", {kPlayButton, kMenuBackdrop});
+}
+
+// The scenes the game ships: the start-up scene hands over to Game1, whose menu, play button and
+// HUD work with whatever levels Scene01 holds.
+TEST_F(AppRoad, TheShippedFirstSceneShowsTheMenuAndStartsItsFirstLevel) {
+  std::ostringstream script;
+  script << "0.5 screenshot " << Shot("shipped-menu") << "\n"
+         << "1.0 click Canvas/MainMenu/PlayButton/Face\n"
+         << "2.0 screenshot " << Shot("shipped-hud") << "\n"
+         << "2.1 quit\n";
+  GameRun run = PlayWith(fs::path(DP_SOURCE_DIR) / "assets", "shipped", script.str(), 1);
+  ASSERT_EQ(run.exit_code, 0) << run.log;
+  EXPECT_EQ(run.log.find("failed to load"), std::string::npos) << run.log;
+  EXPECT_EQ(ReadAnalytics(data_ / "analytics.jsonl"), (std::vector<Event>{{"LevelStarted", 1, 0}}));
+  ExpectShown("shipped-menu", {kPlayButton, kMenuBackdrop}, {kHudCoin});
+  ExpectShown("shipped-hud", {kHudCoin}, {kPlayButton, kMenuBackdrop});
+}
+
+// A scene with a bad value is refused with one message naming the file, the object and the field;
+// the game goes on (with nothing loaded) instead of crashing.
+TEST_F(AppRoad, ASceneWithABadFieldIsReportedByFileObjectAndField) {
+  const fs::path broken = root_ / "broken-assets";
+  fs::create_directories(broken / "scenes");
+  fs::create_directories(broken / "prefabs");
+  std::ofstream(broken / "project.json")
+      << R"({"version": 1, "tags": ["Level", "MainCamera"], "scenes": ["scenes/Startup.json", "scenes/Broken.json"]})";
+  std::ofstream(broken / "scenes/Startup.json") << R"({"objects": [{"name": "SceneManager", "components": [{"type": "CSceneManagerBase"}]}]})";
+  std::ofstream(broken / "scenes/Broken.json") << R"({"objects": [{"prefab": "prefabs/app/GameRig.json", "overrides": {"App": {"components": [
+      {"type": "CProductSpecificGamePlayUI", "fields": {"FailEmojiCamDistaceMeter": "far"}}]}}}]})";
+  const fs::path game = fs::path(DP_SOURCE_DIR) / "assets";
+  fs::create_symlink(game / "prefabs/app", broken / "prefabs/app");
+  fs::create_symlink(game / "prefabs/ui", broken / "prefabs/ui");
+  fs::create_directory_symlink(game / "Resources", broken / "Resources");
+
+  GameRun run = PlayWith(broken, "broken", "1.0 quit\n", 1);
+  EXPECT_EQ(run.exit_code, 0) << run.log;
+  EXPECT_NE(run.log.find("scene 'Broken' failed to load: scenes/Broken.json: object 'GameRig/App', field "
+                         "'CProductSpecificGamePlayUI.FailEmojiCamDistaceMeter'"),
+            std::string::npos)
+      << run.log;
 }
 
 }  // namespace
