@@ -7,6 +7,7 @@
 #include "app/CProductSpecificGameManager.h"
 #include "app/CProductSpecificItemTags.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
@@ -35,6 +36,11 @@ void CDisc::Start() {
   probe.SetTrigger(true);
   DiscRadius = probe.Radius();
   GetWorld().DestroyImmediate(probe);
+  const Vec3 scale = GetTransform().LossyScale();
+  if (glm::length(scale - Vec3(1.0f)) > 1e-3f)
+    platform::Log::DiagWarning("CDisc on '" + GetSceneObject().Path() + "': the disc is scaled " +
+                               CSceneUtil::GetVectorString(scale) +
+                               "; its wall-sweep radius is measured in local units and is right only at scale 1");
   WallLayerMask = static_cast<int>(platform::LayerBit(platform::Layers::NameToLayer("WallLayer")));
   // Room for a disc wedged among several walls, so no physics step has to grow the buffer.
   WallHits.reserve(8);

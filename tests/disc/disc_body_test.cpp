@@ -186,3 +186,31 @@ TEST(DiscBody, ADiscHitWakesTheOtherAndPlaysAtTheMidpoint) {
   EXPECT_GE(effects, 1);
   EXPECT_LE(effects, 2);  // one per disc at most, each side playing its own
 }
+
+// The sweep radius is measured in the disc's local units, so a scaled disc root is reported; a
+// disc at scale 1 is not.
+TEST(DiscBody, AScaledDiscRootIsReported) {
+  for (float scale : {1.0f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    DiscWorld w;
+    platform::SceneObject& disc = w.World().Instantiate(w.DiscTemplate(), {0.0f, kDiscY, 0.0f}, glm::quat(1, 0, 0, 0));
+    disc.GetTransform().SetLocalScale(glm::vec3(scale));
+    w.Step();
+    bool reported = false;
+    for (const std::string& m : w.Log().Messages(platform::LogChannel::Diagnostics))
+      reported |= m.find("CDisc on '" + disc.Path() + "'") == 0 && m.find("scale 1") != std::string::npos;
+    EXPECT_EQ(reported, scale != 1.0f);
+  }
+}
+
+// A disc without hit-effect templates still keeps the 0.1 s spacing of hits and clones nothing.
+TEST(DiscBody, AnUnsetHitEffectPlaysNothing) {
+  SweepScene s({0.0f, kDiscY, 0.0f});
+  s.Disc().HitEffectToWall = nullptr;
+  s.AddTriggerWall({0.0f, 0.3f, 1.0f}, {4.0f, 0.6f, 0.05f});
+  s.Body().SetVelocity({0.0f, 0.0f, 3.0f});
+  ASSERT_TRUE(s.w.StepUntil([&] { return s.Body().Velocity().z < 0.0f; }, 60));
+  EXPECT_GT(s.Disc().EffectTime, 0.0f);
+  EXPECT_TRUE(s.Effects().empty());
+  EXPECT_FALSE(s.w.Log().Contains("Null Object"));  // the pool was never asked for nothing
+}
