@@ -1,9 +1,14 @@
 // The autoplay player end to end: the real game, headless, under a fixed step and seed, played by
 // pointer input through the authored levels.
 #include <gtest/gtest.h>
+#include <stb/stb_image.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -105,6 +110,94 @@ TEST(AutoplayRun, StopsAtTheFrameLimit) {
   const GameRun run = RunAutoplay("--frames 300");
   EXPECT_EQ(run.exit_code, 0);
   for (const std::string& line : run.lines) EXPECT_FALSE(std::regex_match(line, kSummary)) << line;
+}
+
+// ---- Scripted throws in a real level ----
+
+// Level01 of Scene01 thrown by hand: the rear disc through the gap (a Very Good pass worth 150),
+// then three throws that cross no line, which use up the three health points and lose the level.
+// Everything is in game time, so the run is the same on every machine.
+constexpr const char* kThrows = R"(
+1.0 click GameRig/App/Canvas/MainMenu/PlayButton/Face
+3.0 press-world 0 0.1 1
+3.1 move-world 0 0.1 0.5
+3.2 move-world 0 0.1 0.07
+3.4 release-world 0 0.1 0.07
+5.5 screenshot {dir}/pass.png
+7.0 press-world -0.05 0.1 6.22
+7.2 move-world -0.05 0.1 5.72
+7.4 release-world -0.05 0.1 5.72
+9.0 screenshot {dir}/missed.png
+11.0 press-world -1.2 0.1 4.4
+11.1 move-world -1.2 0.1 4.8
+11.2 move-world -1.2 0.1 5.0
+11.3 move-world -1.2 0.1 5.0
+11.4 release-world -1.2 0.1 5.0
+15.0 press-world 1.2 0.1 4.4
+15.1 move-world 1.2 0.1 4.8
+15.2 move-world 1.2 0.1 5.0
+15.3 move-world 1.2 0.1 5.0
+15.4 release-world 1.2 0.1 5.0
+19.0 screenshot {dir}/fail.png
+21.0 quit
+)";
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Pixels of the picture's rows y0..y1 (from the top) within `tolerance` of the colour.
+int CountColour(const std::filesystem::path& png, int y0, int y1, int r, int g, int b, int tolerance) {
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(png.c_str(), &w, &h, &n, 3);
+  if (!data) return -1;
+  int count = 0;
+  for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+    for (int x = 0; x < w; ++x) {
+      const unsigned char* p = data + 3 * (y * w + x);
+      if (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance) ++count;
+    }
+  stbi_image_free(data);
+  return count;
+}
+
+TEST(ScriptedThrows, APassPaysItsGradeAndThreeMissesLoseTheLevel) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "discpass-scripted-throws";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::string script = kThrows;
+  for (size_t at; (at = script.find("{dir}")) != std::string::npos;) script.replace(at, 5, dir.string());
+  std::ofstream(dir / "throws.txt") << script;
+  const std::string cmd = std::string("cd '") + DP_SOURCE_DIR + "' && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '" +
+                          DP_DISCPASS_EXE + "' --headless --fixed-dt 0.04 --seed 3 --screen 540x960 --keep-log --input-script '" +
+                          (dir / "throws.txt").string() + "' --data-dir '" + (dir / "data").string() + "' 2> '" +
+                          (dir / "log.txt").string() + "' > /dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(dir / "log.txt");
+  const std::string log = ReadFile(dir / "log.txt");
+
+  // One graded pass: 3.4 m from the launch to the line, the Very Good band.
+  size_t graded = 0;
+  for (size_t at = 0; (at = log.find("info: Distance: ", at)) != std::string::npos; ++at) ++graded;
+  EXPECT_EQ(graded, 1u) << log;
+  EXPECT_NE(log.find("info: Distance: 3.4"), std::string::npos) << log;
+
+  // The verdict and the level's coins: 150 for the pass and 10 for each of the three coins the
+  // discs slid over.
+  const std::string analytics = ReadFile(dir / "data" / "analytics.jsonl");
+  EXPECT_EQ(analytics,
+            "{\"event\": \"LevelStarted\", \"level\": 1, \"score\": 0}\n"
+            "{\"event\": \"LevelFailed\", \"level\": 1, \"score\": 180}\n");
+
+  // The Very Good banner shows in the grade colour (#FFE45C) over the course; the fail screen's
+  // card is white where the course was mint.
+  // (A half-size screen keeps the software renderer quick; rows are of the 540 x 960 picture.)
+  EXPECT_GT(CountColour(dir / "pass.png", 190, 350, 0xFF, 0xE4, 0x5C, 24), 500);
+  EXPECT_LT(CountColour(dir / "missed.png", 190, 350, 0xFF, 0xE4, 0x5C, 24), 125);
+  EXPECT_GT(CountColour(dir / "fail.png", 110, 310, 0xFF, 0xFF, 0xFF, 6), 25000);
 }
 
 }  // namespace
