@@ -73,6 +73,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
       ->check(CLI::NonNegativeNumber);
   app.add_flag("--autoplay", out.autoplay,
                "Play every level through pointer input, print one line per level and a summary, then quit");
+  app.add_option("--autoplay-overview", out.autoplay_overview,
+                 "With the autoplay: picture every level from above into DIR (LevelNN.png) instead of playing");
   try {
     app.parse(argc, argv);
     if (!screen.empty()) {
@@ -280,6 +282,7 @@ int RunGame(const GameOptions& options) {
   platform::RenderSystemOptions render_options;
   bool wants_pictures = !options.screenshot.empty();
   if (!wants_pictures && !options.input_script.empty()) wants_pictures = true;  // scripts may take screenshots
+  if (!options.autoplay_overview.empty()) wants_pictures = true;
   if (options.headless) {
     render_options.backend = wants_pictures ? platform::RenderBackend::Offscreen : platform::RenderBackend::Null;
   } else if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
@@ -305,9 +308,12 @@ int RunGame(const GameOptions& options) {
     world.AddSystem(*rt.script);
   }
 
-  if (options.autoplay) {
+  if (options.autoplay || !options.autoplay_overview.empty()) {
     // Beside any script, before the window's events: its input reaches the frame like a finger's.
-    rt.autoplay = std::make_unique<AutoplaySystem>();
+    AutoplayOptions autoplay_options;
+    autoplay_options.overview_dir = options.autoplay_overview;
+    if (!autoplay_options.overview_dir.empty()) std::filesystem::create_directories(autoplay_options.overview_dir);
+    rt.autoplay = std::make_unique<AutoplaySystem>(autoplay_options);
     world.AddSystem(*rt.autoplay);
   }
 

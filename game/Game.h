@@ -23,6 +23,7 @@ struct GameOptions {
   std::string screenshot;          // a PNG of frame `screenshot_frame` (then the run goes on)
   long long screenshot_frame = 1;
   bool autoplay = false;           // the autoplay player plays every level, then the run ends
+  std::string autoplay_overview;   // set: the autoplay pictures every level from above into this folder
 };
 
 // Parses the command line. Returns an exit code when the program should stop at once (help,

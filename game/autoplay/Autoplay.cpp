@@ -25,6 +25,8 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/CameraRig.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
@@ -182,13 +184,16 @@ void AutoplaySystem::BeforeInput(platform::World& world) {
 }
 
 void AutoplaySystem::Menu(platform::World& world, double now) {
+  if (menu_since_ < 0.0) menu_since_ = now;
   if (ClickButtonFor(world, "StartPlay")) {
     wait_until_ = now + 0.5;
-  } else if (now > 3.0) {
+    menu_since_ = -1.0;
+  } else if (now - menu_since_ > 3.0) {
     // No play button on the screen: start the way the button would.
     platform::Log::DiagWarning("autoplay: no play button found; starting play directly");
     if (CAppBase* app = CAppBase::Instance.Get()) app->StartPlay();
     wait_until_ = now + 0.5;
+    menu_since_ = -1.0;
   }
 }
 
@@ -236,13 +241,18 @@ void AutoplaySystem::Play(platform::World& world, CDiscLevelProcessor& proc, CGa
     in_level_ = true;
     result_recorded_ = false;
     current_ = AutoplayLevelResult{};
-    current_.number = played_;
+    current_.number = played_;  // in an overview run, the pictures taken so far plus this one
     current_.name = name;
     level_start_ = now;
     throws_ = 0;
+    overview_frame_ = -1;
     phase_ = Phase::Idle;
     disc_ = nullptr;
     wait_until_ = now + 0.6;  // let the camera arrive
+    return;
+  }
+  if (!options_.overview_dir.empty()) {
+    Overview(world, proc, now);
     return;
   }
   CDiscLogicController* referee = proc.DiscLogicController.Get();
@@ -402,6 +412,48 @@ void AutoplaySystem::Result(platform::World& world, CGameManagerBase& gm, double
   }
 }
 
+void AutoplaySystem::Overview(platform::World& world, CDiscLevelProcessor& proc, double now) {
+  auto* renderer = world.GetSystem<platform::RenderSystem>();
+  platform::Camera* cam = platform::Camera::Main();
+  platform::SceneObject* canvas = world.Find("GameRig/App/Canvas");
+  if (overview_frame_ < 0) {
+    if (!renderer || !cam) return;
+    // The field: the level's ground, whose walls stand at its edges.
+    std::vector<platform::SceneObject*> grounds;
+    Collect(proc.GetSceneObject(), "Ground", grounds);
+    platform::Collider* ground = grounds.empty() ? nullptr : grounds.front()->GetComponent<platform::Collider>();
+    if (!ground) return;
+    const platform::Bounds b = ground->WorldBounds();
+    // The rig would pull the camera back to the discs: switch it off and look straight down,
+    // the course's start at the bottom of the picture.
+    for (platform::VirtualCamera* v : world.FindObjectsOfType<platform::VirtualCamera>()) v->SetEnabled(false);
+    if (CGameManagerBase* gm = CGameManagerBase::Instance.Get()) gm->FogSettings.FogEnable = false;
+    if (canvas) canvas->SetActive(false);
+    const float fov = 40.0f;
+    const float t = std::tan(glm::radians(fov * 0.5f));
+    const platform::ScreenSize screen = platform::Input::Screen();
+    const float aspect = static_cast<float>(screen.width) / static_cast<float>(screen.height);
+    const float h = 1.04f * std::max(b.extents.z / t, b.extents.x / (t * aspect));
+    cam->FieldOfView = fov;
+    cam->GetTransform().SetPosition(glm::vec3(b.center.x, h, b.center.z));
+    cam->GetTransform().SetEulerAngles(glm::vec3(90.0f, 0.0f, 0.0f));
+    const std::string name = proc.GetSceneObject().GetName();
+    overview_frame_ = platform::Time::FrameCount() + 3;
+    renderer->ScheduleScreenshot(options_.overview_dir + "/" + name + ".png", overview_frame_);
+    return;
+  }
+  if (platform::Time::FrameCount() <= overview_frame_ + 1) return;
+  if (canvas) canvas->SetActive(true);
+  for (platform::VirtualCamera* v : world.FindObjectsOfType<platform::VirtualCamera>(platform::Include::Inactive))
+    v->SetEnabled(true);
+  std::fprintf(options_.out, "overview %s\n", current_.name.c_str());
+  std::fflush(options_.out);
+  in_level_ = false;
+  overview_frame_ = -1;
+  wait_until_ = now + 0.5;
+  if (CAppBase* app = CAppBase::Instance.Get()) app->PassLevel();
+}
+
 void AutoplaySystem::Finish(platform::World& world) {
   int won = 0, failed = 0;
   long long coins = 0;
@@ -416,7 +468,11 @@ void AutoplaySystem::Finish(platform::World& world) {
       seen.push_back(r.name);
       ++levels;
     }
-  std::fprintf(options_.out, "autoplay: %d levels, %d won, %d failed, coins=%lld\n", levels, won, failed, coins);
+  if (!options_.overview_dir.empty()) {
+    std::fprintf(options_.out, "autoplay: %d level pictures in %s\n", current_.number, options_.overview_dir.c_str());
+  } else {
+    std::fprintf(options_.out, "autoplay: %d levels, %d won, %d failed, coins=%lld\n", levels, won, failed, coins);
+  }
   std::fflush(options_.out);
   finished_ = true;
   world.RequestQuit();

@@ -25,6 +25,9 @@ namespace game {
 struct AutoplayOptions {
   FILE* out = stdout;     // where the per-level lines go
   int max_attempts = 3;   // tries of one level before the run gives up on it
+  // Set: instead of playing, picture each level from above into this folder (LevelNN.png) and
+  // skip on to the next.
+  std::string overview_dir;
 };
 
 // One level's outcome, as printed.
@@ -71,6 +74,8 @@ class AutoplaySystem final : public platform::FrameSystem {
   void Play(platform::World& world, CDiscLevelProcessor& proc, CGameManagerBase& gm, double now);
   void Result(platform::World& world, CGameManagerBase& gm, double now);
   void Finish(platform::World& world);
+  // The overview picture of the level being shown; true once it is taken and the level skipped.
+  void Overview(platform::World& world, CDiscLevelProcessor& proc, double now);
   bool ClickButtonFor(platform::World& world, const char* method);
   // The throw to make now, looking one throw further: which disc, where it should stop, how fast.
   Plan PlanThrow(platform::World& world, CDiscLevelProcessor& proc, platform::SceneObject* rear);
@@ -83,9 +88,11 @@ class AutoplaySystem final : public platform::FrameSystem {
   bool result_recorded_ = false;
   double level_start_ = 0.0;
   double wait_until_ = 0.0;
+  double menu_since_ = -1.0;  // when the main menu was first seen waiting for its play button
   int attempts_ = 0;
   int played_ = 0;
-  int last_scene_ = -1;  // build index of the scene of the level played last
+  int last_scene_ = -1;
+  long long overview_frame_ = -1;  // the frame the overview picture is taken in  // build index of the scene of the level played last
   std::string last_level_;
   AutoplayLevelResult current_;
   std::vector<AutoplayLevelResult> results_;
