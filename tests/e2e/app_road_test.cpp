@@ -315,6 +315,48 @@ TEST_F(AppRoad, TheShippedFirstSceneShowsTheMenuAndStartsItsFirstLevel) {
   ExpectShown("shipped-hud", {kHudCoin}, {kPlayButton, kMenuBackdrop});
 }
 
+// Coins of the shipped levels, won by the autoplay player through the real pointer path: each
+// coin label books its coins when it reaches the counter, so a label still flying at the result
+// is booked after it, once; the stored total then starts the next run.
+TEST_F(AppRoad, CoinsOfTheShippedLevelsAreBookedOnceAndCarriedIntoTheNextRun) {
+  const fs::path shipped = fs::path(DP_SOURCE_DIR) / "assets";
+  GameRun run1 = RunDiscpass({"--headless", "--autoplay", "--fixed-dt", "0.05", "--seed", "3", "--frames", "1200",
+                              "--assets", shipped.string(), "--data-dir", data_.string()},
+                             root_ / "autoplay.log");
+  ASSERT_EQ(run1.exit_code, 0) << run1.log;
+  const std::vector<Event> events = ReadAnalytics(data_ / "analytics.jsonl");
+  const int stored = StoredSetting(data_ / "settings.db", "TotalCoins");
+  ASSERT_GE(events.size(), 3u) << "the autoplay did not finish the first level in 60 s";
+  EXPECT_EQ(events[0], (Event{"LevelStarted", 1, 0}));
+  EXPECT_TRUE(events[1].name == "LevelComplete" || events[1].name == "LevelFailed") << events[1];
+  EXPECT_GT(stored, 0) << "no coin label booked its coins";
+  // The next start's score is the total with every label of the level arrived: never less than
+  // at the result, never more than the store.
+  int last_score = 0;
+  for (const Event& e : events) {
+    EXPECT_GE(e.score, last_score) << e;
+    last_score = e.score;
+  }
+  EXPECT_LE(last_score, stored);
+
+  // The first level's own count, as the autoplay reads it from the game manager, is exactly what
+  // reached the store by the next start.
+  std::ifstream out(root_ / "autoplay.log");
+  std::string first_line;
+  for (std::string line; std::getline(out, line);)
+    if (line.rfind("level 1 ", 0) == 0) first_line = line;
+  const size_t at = first_line.find(" coins=");
+  if (first_line.find(": win ") != std::string::npos && at != std::string::npos && events[2].name == "LevelStarted") {
+    EXPECT_EQ(events[2].score, std::stoi(first_line.substr(at + 7))) << first_line;
+  }
+
+  fs::remove(data_ / "analytics.jsonl");
+  GameRun run2 = PlayWith(shipped, "after-autoplay", "1.0 click Canvas/MainMenu/PlayButton/Face\n1.5 quit\n", 3);
+  ASSERT_EQ(run2.exit_code, 0) << run2.log;
+  EXPECT_EQ(ReadAnalytics(data_ / "analytics.jsonl"), (std::vector<Event>{{"LevelStarted", 1, stored}}))
+      << "level progress is not kept between runs; the coins are";
+}
+
 // A scene with a bad value is refused with one message naming the file, the object and the field;
 // the game goes on (with nothing loaded) instead of crashing.
 TEST_F(AppRoad, ASceneWithABadFieldIsReportedByFileObjectAndField) {
