@@ -355,8 +355,8 @@ void AutoplaySystem::Play(platform::World& world, CDiscLevelProcessor& proc, CGa
       }
       if (std::getenv("DISCPASS_AUTOPLAY_DEBUG")) {
         const glm::vec3 end = disc_ ? disc_->GetTransform().Position() : glm::vec3(0.0f);
-        std::fprintf(stderr, "autoplay throw: from (%.2f, %.2f) to (%.2f, %.2f) at %.2f m/s%s, stopped at (%.2f, %.2f); pass=%d reward=%d scale=%.3f\n",
-                     launch_.x, launch_.z, plan_.target.x, plan_.target.z, plan_.speed, plan_.goal_shot ? " (goal)" : "",
+        std::fprintf(stderr, "autoplay throw (frame %lld): from (%.2f, %.2f) to (%.2f, %.2f) at %.2f m/s%s, stopped at (%.2f, %.2f); pass=%d reward=%d scale=%.3f\n",
+                     platform::Time::FrameCount(), launch_.x, launch_.z, plan_.target.x, plan_.target.z, plan_.speed, plan_.goal_shot ? " (goal)" : "",
                      end.x, end.z, saw_pass_ ? 1 : 0, reward, slide_scale_);
       }
       disc_ = nullptr;
@@ -377,6 +377,8 @@ void AutoplaySystem::Result(platform::World& world, CGameManagerBase& gm, double
     current_.coins = gm.CoinCollected;
     current_.time_sec = now - level_start_;
     result_recorded_ = true;
+    if (std::getenv("DISCPASS_AUTOPLAY_DEBUG"))
+      std::fprintf(stderr, "autoplay verdict (frame %lld): %s\n", platform::Time::FrameCount(), current_.won ? "win" : "fail");
     wait_until_ = now + 1.2;  // the result panel comes in
     return;
   }
