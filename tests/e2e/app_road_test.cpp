@@ -171,6 +171,7 @@ class AppRoad : public ::testing::Test {
     const fs::path game = fs::path(DP_SOURCE_DIR) / "assets";
     const fs::path test = fs::path(DP_SOURCE_DIR) / "tests/e2e/data";
     fs::create_symlink(test / "project.json", assets_ / "project.json");
+    fs::create_symlink(game / "scenes/Startup.json", assets_ / "scenes/Startup.json");
     for (const auto& e : fs::directory_iterator(test / "scenes"))
       fs::create_symlink(e.path(), assets_ / "scenes" / e.path().filename());
     fs::create_symlink(game / "prefabs/app", assets_ / "prefabs/app");
