@@ -228,8 +228,11 @@ int AutoplaySystem::ActiveCoins(platform::World& world) const {
 }
 
 void AutoplaySystem::Play(platform::World& world, CDiscLevelProcessor& proc, CGameManagerBase& gm, double now) {
-  const std::string name = proc.GetSceneObject().Path();
-  if (!in_level_ || name != current_.name) {
+  // A level is known by its processor; its name is made only when a new one starts, so a
+  // steady frame of play allocates nothing.
+  if (!in_level_ || &proc != current_proc_.Get()) {
+    current_proc_ = &proc;
+    const std::string name = proc.GetSceneObject().Path();
     if (name == last_level_) {
       ++attempts_;
     } else {

@@ -16,6 +16,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
+#include "disc/CDiscLevelProcessor.h"
 
 class CDiscLevelProcessor;
 class CGameManagerBase;
@@ -95,6 +96,7 @@ class AutoplaySystem final : public platform::FrameSystem {
   long long overview_frame_ = -1;  // the frame the overview picture is taken in  // build index of the scene of the level played last
   std::string last_level_;
   AutoplayLevelResult current_;
+  platform::Ref<CDiscLevelProcessor> current_proc_;
   std::vector<AutoplayLevelResult> results_;
 
   // The throw in hand.
