@@ -127,7 +127,8 @@ void RegisterMaterialFiles(platform::Resources& resources) {
       file->material->SetName(std::filesystem::path(path).filename().string());
       platform::Materials::Add(path, file->material);
     } else if (loaded != nullptr) {
-      platform::Log::DiagError("resource '" + path + "' is not a material; ignored");
+      platform::Log::DiagError("resource '" + path +
+                               "' is not a material file (a JSON object of \"type\": \"Material\"); ignored");
     }
   }
 }

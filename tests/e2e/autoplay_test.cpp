@@ -200,4 +200,40 @@ TEST(ScriptedThrows, APassPaysItsGradeAndThreeMissesLoseTheLevel) {
   EXPECT_GT(CountColour(dir / "fail.png", 110, 310, 0xFF, 0xFF, 0xFF, 6), 25000);
 }
 
+// ---- Material files ----
+
+// Materials under a Materials folder are found by their path; a file with a bad field or one
+// that is no material is reported by name and the game goes on, drawing those with the default.
+TEST(MaterialFiles, AreRegisteredByPathAndBadOnesAreReportedByName) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "discpass-material-files";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "scenes");
+  fs::create_directories(dir / "Resources" / "Pack" / "Materials");
+  std::ofstream(dir / "project.json")
+      << R"({"tags": ["MainCamera"], "layers": {"0": "Default"}, "scenes": ["scenes/S.json"], "fixedStep": 0.02})";
+  std::ofstream(dir / "scenes" / "S.json") << R"({"version": 1, "objects": [
+    {"name": "Cam", "tag": "MainCamera", "position": [0, 0, -4], "components": [{"type": "Camera"}]},
+    {"name": "Good", "components": [{"type": "MeshRenderer", "fields": {"Mesh": "Cube", "Material": "Pack/Materials/Good"}}]},
+    {"name": "Bad", "position": [4, 0, 0], "components": [{"type": "MeshRenderer", "fields": {"Mesh": "Cube", "Material": "Pack/Materials/Bad"}}]}]})";
+  std::ofstream(dir / "Resources" / "Pack" / "Materials" / "Good.json")
+      << R"({"type": "Material", "fields": {"Shader": 1, "Color": "#FF0000"}})";
+  std::ofstream(dir / "Resources" / "Pack" / "Materials" / "Bad.json")
+      << R"({"type": "Material", "fields": {"Color": "pink"}})";
+  std::ofstream(dir / "Resources" / "Pack" / "Materials" / "Broken.json") << R"({"type": "Material", "fields": )";
+  const std::string cmd = "cd '" + dir.string() + "' && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '" + DP_DISCPASS_EXE +
+                          "' --headless --frames 3 --assets '" + dir.string() + "' --data-dir '" + (dir / "data").string() +
+                          "' --screen 64x64 --screenshot '" + (dir / "shot.png").string() + "' 2> '" +
+                          (dir / "log.txt").string() + "' > /dev/null";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  const std::string log = ReadFile(dir / "log.txt");
+  EXPECT_NE(log.find("resource 'Pack/Materials/Bad' not loaded"), std::string::npos) << log;
+  EXPECT_NE(log.find("field 'Color'"), std::string::npos) << log;
+  EXPECT_NE(log.find("resource 'Pack/Materials/Broken' is not a material file"), std::string::npos) << log;
+  EXPECT_NE(log.find("no material 'Pack/Materials/Bad'"), std::string::npos) << log;
+  EXPECT_EQ(log.find("no material 'Pack/Materials/Good'"), std::string::npos) << log;
+  // The good one draws: the unlit red cube fills the middle of the picture.
+  EXPECT_GT(CountColour(dir / "shot.png", 24, 40, 0xFF, 0x00, 0x00, 8), 20);
+}
+
 }  // namespace
