@@ -152,7 +152,16 @@ void AutoplaySystem::BeforeInput(platform::World& world) {
   const double now = platform::Time::Now();
   CAppBase* app = CAppBase::Instance.Get();
   CGameManagerBase* gm = CGameManagerBase::Instance.Get();
-  if (!app || !gm) return;
+  if (!app || !gm) {
+    // Nothing to play (an empty world, a scene that failed to load): say so rather than wait on.
+    if (now > 10.0) {
+      platform::Log::DiagError("autoplay: no game to play (no application or game manager after 10 s); stopping");
+      finished_ = true;
+      world.SetQuitCode(1);
+      world.RequestQuit();
+    }
+    return;
+  }
   if (now < wait_until_) {
     // Holding a drag spans frames: keep the pointer on the aim point as the camera moves.
     if (phase_ != Phase::Holding) return;

@@ -112,6 +112,12 @@ TEST(AutoplayRun, StopsAtTheFrameLimit) {
   for (const std::string& line : run.lines) EXPECT_FALSE(std::regex_match(line, kSummary)) << line;
 }
 
+// With nothing to play the autoplay does not wait for ever: it says so and the run fails.
+TEST(AutoplayRun, AnEmptyWorldEndsTheRunWithAnError) {
+  const GameRun run = RunAutoplay("--assets /nonexistent-assets-folder");
+  EXPECT_EQ(run.exit_code, 1);
+}
+
 // ---- Scripted throws in a real level ----
 
 // Level01 of Scene01 thrown by hand: the rear disc through the gap (a Very Good pass worth 150),
