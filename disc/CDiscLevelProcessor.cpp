@@ -559,6 +559,7 @@ void CDiscLevelProcessor::ShowPassRewardEffectColor() {
   }
   if (CProductSpecificGamePlayUI* ui = GameUI()) {
     ui->PlayPassAchivement(text, PassRewardEffectColor, coins, referee->SelectedDiscPosOnStop);
+    ui->PlayPassSound(referee->PassState);
   } else {
     CUserPersistentData::BookCoins(coins);  // no label to carry them to the total
   }

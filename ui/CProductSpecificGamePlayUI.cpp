@@ -55,6 +55,18 @@ void CProductSpecificGamePlayUI::PlayMessage(platform::SceneObject* obj, const s
 
 void CProductSpecificGamePlayUI::ShowMissedShotAnim(const std::string& text) {
   PlayMessage(MissedShotObject.Get(), text, MissedShotColor);
+  if (!MissedShotSound.Clips.empty()) MissedShotSound.PlayNext(mAudioSource.Get());
+}
+
+void CProductSpecificGamePlayUI::PlayPassSound(EPassState grade) {
+  CAudioVariant* sound = nullptr;
+  switch (grade) {
+    case EPassState::Good: sound = &GoodPassSound; break;
+    case EPassState::VeryGood: sound = &VeryGoodPassSound; break;
+    case EPassState::Great: sound = &GreatPassSound; break;
+    case EPassState::Idle: return;
+  }
+  if (!sound->Clips.empty()) sound->PlayNext(mAudioSource.Get());
 }
 
 void CProductSpecificGamePlayUI::ShowFailedReason(const std::string& text) {
@@ -76,6 +88,7 @@ void CProductSpecificGamePlayUI::HealthLost() {
 
 void CProductSpecificGamePlayUI::HealthGain() {
   if (CHealthUI* h = HealthUI.Get()) h->HealthGain();
+  if (!HealthGainSound.Clips.empty()) HealthGainSound.PlayNext(mAudioSource.Get());
 }
 
 void CProductSpecificGamePlayUI::PlayPassAchivement(const std::string& text, Rgba color, int reward, Vec3 pos) {

@@ -4,12 +4,14 @@
 // the health display, hit and strike streak banners and a race-position text.
 #include <string>
 
+#include "disc/EPassState.h"
 #include "foundation/CTickTock.h"
 #include "foundation/Types.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
+#include "services/CAudioVariant.h"
 #include "ui/CGameplayUIBase.h"
 #include "ui/CHealthUI.h"
 
@@ -25,6 +27,13 @@ class CProductSpecificGamePlayUI : public CGameplayUIBase {
   platform::Ref<CHealthUI> HealthUI;
   platform::Ref<platform::SceneObject> MissedShotObject;  // text label and clip player
   Rgba MissedShotColor{1.0f, 0.0f, 0.0f, 1.0f};
+  // What the player hears with a graded pass, a missed shot and a health pick-up; each plays on the
+  // camera's audio source, and an empty one plays nothing.
+  CAudioVariant GoodPassSound;
+  CAudioVariant VeryGoodPassSound;
+  CAudioVariant GreatPassSound;
+  CAudioVariant MissedShotSound;
+  CAudioVariant HealthGainSound;
 
   template <class V>
   void Visit(V& v) {
@@ -37,12 +46,18 @@ class CProductSpecificGamePlayUI : public CGameplayUIBase {
     v("HealthUI", HealthUI);
     v("MissedShotObject", MissedShotObject);
     v("MissedShotColor", MissedShotColor);
+    v("GoodPassSound", GoodPassSound);
+    v("VeryGoodPassSound", VeryGoodPassSound);
+    v("GreatPassSound", GreatPassSound);
+    v("MissedShotSound", MissedShotSound);
+    v("HealthGainSound", HealthGainSound);
   }
 
   void Awake() override;
   void Update() override;
 
   void PlayPassAchivement(const std::string& text, Rgba color, int reward, Vec3 pos);
+  void PlayPassSound(EPassState grade);
   void ShowMissedShotAnim(const std::string& text);
   void ShowFailUIs() override;
   void ShowFailedReason(const std::string& text);

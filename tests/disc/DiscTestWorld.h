@@ -53,6 +53,7 @@
 #include "services/IVibrationImplementor.h"
 #include "ui/CHealthUI.h"
 #include "ui/CProductSpecificGamePlayUI.h"
+#include "platform/audio/AudioSource.h"
 #include "ui/RegisterDiscUiTypes.h"
 #include "util/CObjectPoolingSystem.h"
 #include "util/CSceneUtil.h"
@@ -342,6 +343,7 @@ class DiscWorld {
     cam.GetTransform().SetPosition({0.0f, 9.0f, -6.0f});
     cam.GetTransform().LookAt({0.0f, 0.0f, 3.0f});
     cam_ = &cam.AddComponent<platform::Camera>();
+    cam.AddComponent<platform::AudioSource>();  // the interface's sounds play here
     gm_ = &app.AddComponent<CProductSpecificGameManager>();
     ui_ = &app.AddComponent<CProductSpecificGamePlayUI>();
     user_data_ = &app.AddComponent<CUserPersistentData>();

@@ -355,3 +355,35 @@ TEST(DiscInterface, StreakAndRacePositionTexts) {
   EXPECT_EQ(ui.FailReasonObject->GetComponent<platform::ui::Text>()->GetText(), "  Must Pass \n The Green Line");
   EXPECT_EQ(ui.FailReasonObject->GetComponent<platform::ui::Text>()->Color(), Rgba(0, 0, 1, 1));
 }
+
+TEST(DiscInterface, EachGradeAMissAndAHealthPickUpPlayTheirOwnSoundAndAnEmptyOneNothing) {
+  DiscWorld w;
+  CProductSpecificGamePlayUI& ui = w.UI();
+  platform::AudioSource& source = *platform::Camera::Main()->GetSceneObject().GetComponent<platform::AudioSource>();
+  platform::AudioClip good("Good", 44100, 1, std::vector<int16_t>(441, 0));
+  platform::AudioClip very_good("VeryGood", 44100, 1, std::vector<int16_t>(441, 0));
+  platform::AudioClip great("Great", 44100, 1, std::vector<int16_t>(441, 0));
+  platform::AudioClip missed("Missed", 44100, 1, std::vector<int16_t>(441, 0));
+  auto give = [](CAudioVariant& sound, platform::AudioClip& clip) {
+    sound.Clips.resize(1);
+    sound.Clips[0].Clip = &clip;
+  };
+  give(ui.GoodPassSound, good);
+  give(ui.VeryGoodPassSound, very_good);
+  give(ui.GreatPassSound, great);
+  give(ui.MissedShotSound, missed);
+
+  const struct {
+    EPassState grade;
+    platform::AudioClip* heard;
+  } cases[] = {{EPassState::Great, &great}, {EPassState::Good, &good}, {EPassState::VeryGood, &very_good}};
+  for (const auto& c : cases) {
+    ui.PlayPassSound(c.grade);
+    EXPECT_EQ(source.GetClip(), c.heard) << c.heard->Name();
+  }
+  ui.ShowMissedShotAnim("Missed");
+  EXPECT_EQ(source.GetClip(), &missed);
+  ui.PlayPassSound(EPassState::Idle);  // no grade, no sound
+  ui.HealthGain();                     // no health sound authored
+  EXPECT_EQ(source.GetClip(), &missed);
+}
