@@ -13,24 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 
-// ---- Counting every allocation of the process.
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-// GCC cannot see that these replacements pair malloc with free.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/CountingNew.h"
 
 namespace {
 using namespace platform;
@@ -118,13 +101,13 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     }
   }
   world.Run(10);  // warm: every list has reached its size
-  long long before = g_allocations.load();
+  long long before = counting_new::allocations.load();
   long long frames = 0;
   for (auto _ : state) {
     world.Step();
     ++frames;
   }
-  long long allocations = g_allocations.load() - before;
+  long long allocations = counting_new::allocations.load() - before;
   g_steady_allocations = allocations;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
@@ -144,6 +127,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   platform::Log::SetEnabled(false);
+  counting_new::counting = true;
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -56,24 +56,7 @@
 #include "ui/RegisterDiscUiTypes.h"
 #include "util/CObjectPoolingSystem.h"
 
-// ---- Counting every allocation of the process.
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-// GCC cannot see that these replacements pair malloc with free.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/CountingNew.h"
 
 namespace {
 
@@ -318,13 +301,13 @@ void BM_RunningLevelFrame(benchmark::State& state) {
     level.World().Step();
     if (i % 30 == 0) level.KeepMoving();
   }
-  const long long before = g_allocations.load();
+  const long long before = counting_new::allocations.load();
   long long frames = 0;
   for (auto _ : state) {
     level.World().Step();
     if (++frames % 30 == 0) level.KeepMoving();
   }
-  g_running_allocations = g_allocations.load() - before;
+  g_running_allocations = counting_new::allocations.load() - before;
   state.counters["allocs_per_frame"] = static_cast<double>(g_running_allocations) / static_cast<double>(frames);
   // Still sliding at the end: the frames measured were frames of moving discs.
   double speed = 0.0;
@@ -351,14 +334,14 @@ void BM_AimingFrame(benchmark::State& state) {
     state.SkipWithError("the press did not pick the disc");
     return;
   }
-  const long long before = g_allocations.load();
+  const long long before = counting_new::allocations.load();
   long long frames = 0;
   for (auto _ : state) {
     platform::Input::QueueMove(frames % 2 ? a : b);
     level.World().Step();
     ++frames;
   }
-  g_aiming_allocations = g_allocations.load() - before;
+  g_aiming_allocations = counting_new::allocations.load() - before;
   state.counters["allocs_per_frame"] = static_cast<double>(g_aiming_allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_AimingFrame);
@@ -367,6 +350,7 @@ BENCHMARK(BM_AimingFrame);
 
 int main(int argc, char** argv) {
   platform::Log::SetEnabled(false);
+  counting_new::counting = true;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   if (g_running_allocations >= 0)

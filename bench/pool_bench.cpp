@@ -19,24 +19,7 @@
 #include "util/CObjectPoolingSystem.h"
 #include "util/CSceneUtil.h"
 
-// ---- Counting every allocation of the process.
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-// GCC cannot see that these replacements pair malloc with free.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/CountingNew.h"
 
 namespace {
 using namespace platform;
@@ -96,9 +79,9 @@ void BM_PooledHandOutAndReturn(benchmark::State& state) {
   };
   cycle();  // warm: every list has reached its size
   cycle();
-  const long long before = g_allocations.load();
+  const long long before = counting_new::allocations.load();
   cycle();
-  state.counters["allocs_per_cycle"] = static_cast<double>(g_allocations.load() - before);
+  state.counters["allocs_per_cycle"] = static_cast<double>(counting_new::allocations.load() - before);
   for (auto _ : state) cycle();
   state.SetItemsProcessed(state.iterations() * kObjects);
 }
@@ -138,6 +121,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   platform::Log::SetEnabled(false);
+  counting_new::counting = true;
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

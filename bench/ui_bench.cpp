@@ -28,21 +28,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-// The replacement pair is malloc and free; GCC cannot see that they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/CountingNew.h"
 
 namespace {
 using namespace platform;
@@ -170,13 +156,13 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
     s.ui.BuildDrawList(s.world);
   };
   for (int k = 0; k < 30; ++k) frame();
-  long long before = g_allocations.load();
+  long long before = counting_new::allocations.load();
   long long frames = 0;
   for (auto _ : state) {
     frame();
     ++frames;
   }
-  g_steady_allocations = g_allocations.load() - before;
+  g_steady_allocations = counting_new::allocations.load() - before;
   state.counters["allocs_per_frame"] = static_cast<double>(g_steady_allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_SteadyFrameAllocations);
@@ -185,6 +171,7 @@ BENCHMARK(BM_SteadyFrameAllocations);
 
 int main(int argc, char** argv) {
   platform::Log::SetEnabled(false);
+  counting_new::counting = true;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   if (g_steady_allocations >= 0)

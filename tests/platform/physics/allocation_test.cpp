@@ -8,18 +8,7 @@
 
 #include "PhysicsScene.h"
 
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/CountingNew.h"
 
 namespace physics_test {
 namespace {
@@ -55,11 +44,11 @@ TEST(PhysicsAllocation, SteppingAndQueryingAllocateNothingOnceWarm) {
   for (RigidBody* rb : discs) rb->SetVelocity({0.0f, 0.0f, 1.0f});
   s.physics.FixedStep(s.world, 0.02f);
   for (RigidBody* rb : discs) rb->SetVelocity({0.0f, 0.0f, 6.0f});
-  g_allocations = 0;
-  g_counting = true;
+  counting_new::allocations = 0;
+  counting_new::counting = true;
   step(120);  // through the coins, into the walls, back and to rest
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  counting_new::counting = false;
+  EXPECT_EQ(counting_new::allocations.load(), 0);
   size_t triggers = 0, contacts = 0;
   for (RigidBody* rb : discs) {
     triggers += rb->GetSceneObject().GetComponent<Recorder>()->triggers.size();

@@ -13,30 +13,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PostProcessing.h"
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long long> allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions, the nothrow ones included; delete
-// matches new (malloc/free), so sanitizers see consistent pairs.
-void* operator new(std::size_t n) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/CountingNew.h"
 
 namespace {
 using namespace platform;
@@ -83,12 +60,12 @@ class SteadyFrames : public rendertest::WorldTest {
   }
   long long CountSteadyFrames() {
     for (int i = 0; i < 130; ++i) Move();
-    allocations = 0;
-    counting = true;
+    counting_new::allocations = 0;
+    counting_new::counting = true;
     for (int i = 0; i < 60; ++i) Move();
-    counting = false;
+    counting_new::counting = false;
     renderer->RemoveOverlay(quad);
-    return allocations.load();
+    return counting_new::allocations.load();
   }
   void Move() {
     target->GetTransform().Translate({0, 0, 0.02f}, Space::World);

@@ -25,24 +25,8 @@
 #endif
 
 #ifndef DP_UI_SANITIZED
-// Counts the program's allocations while `g_counting` is set (the sanitizers bring their own
-// operator new, so the count is only taken in plain builds).
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-// The replacement pair is malloc and free; GCC cannot see that they match.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// The sanitizers bring their own operator new, so the count is only taken in plain builds.
+#include "tests/support/CountingNew.h"
 #endif
 
 namespace uitest {
@@ -95,11 +79,11 @@ TEST_F(AllocationTest, SteadyFramesAllocateNothing) {
   };
   Input::QueuePress({300, 1360});
   for (int i = 0; i < 120; ++i) frame(i);  // everything grows to its working size
-  g_allocations = 0;
-  g_counting = true;
+  counting_new::allocations = 0;
+  counting_new::counting = true;
   for (int i = 0; i < 120; ++i) frame(i);
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  counting_new::counting = false;
+  EXPECT_EQ(counting_new::allocations.load(), 0);
   EXPECT_TRUE(pulse.IsPlaying());
   EXPECT_GT(fx.ParticleCount(), 10);
   EXPECT_GT(slider.Value(), 0.0f);
