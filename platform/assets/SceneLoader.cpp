@@ -83,7 +83,7 @@ class Builder {
 
   // Top-level objects get their active flags once the whole load is built (hooks run then).
   void Finish() {
-    for (auto& [object, active] : desired_active_) object->SetActive(active);
+    world_.ActivateRootsTogether(desired_active_);
     desired_active_.clear();
   }
 

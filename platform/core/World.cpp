@@ -490,7 +490,12 @@ void World::PerformSceneLoad(int index) {
     return;
   }
   // The whole scene exists: creation hooks now, in file order, depth first.
-  for (SceneObject* r : fresh) {
+  RunCreationWalk(fresh);
+}
+
+void World::RunCreationWalk(const std::vector<SceneObject*>& roots) {
+  // Memory outlives a destroy until the frame ends, so a root a hook destroyed reads as destroyed.
+  for (SceneObject* r : roots) {
     if (r->destroyed_) continue;
     r->RecomputeActiveSilently();
     if (r->active_in_hierarchy_) {
@@ -498,6 +503,17 @@ void World::PerformSceneLoad(int index) {
       r->ActivateWalk();
     }
   }
+}
+
+void World::ActivateRootsTogether(const std::vector<std::pair<SceneObject*, bool>>& roots) {
+  ++suspend_hooks_;
+  for (const auto& [object, active] : roots) object->SetActive(active);
+  --suspend_hooks_;
+  if (suspend_hooks_ > 0) return;  // inside a scene load, whose own walk runs the hooks
+  std::vector<SceneObject*> list;
+  list.reserve(roots.size());
+  for (const auto& [object, active] : roots) list.push_back(object);
+  RunCreationWalk(list);
 }
 
 // ---------------------------------------------------------------- frame loop

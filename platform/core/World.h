@@ -123,6 +123,10 @@ class World {
   int SceneCount() const { return static_cast<int>(build_list_.size()); }
   // Loads at the start of the next frame; the last request of a frame wins. An index outside the
   // build list throws std::out_of_range naming it (and reports it on the diagnostics log).
+  // Sets the active flags of freshly built top-level objects as one step: every flag first, then
+  // the creation hooks in order, depth first, so no hook sees half of them and a hook that hides a
+  // later one keeps it hidden. Inside a scene load the load's own walk runs the hooks.
+  void ActivateRootsTogether(const std::vector<std::pair<SceneObject*, bool>>& roots);
   void LoadScene(int build_index);
   void LoadScene(std::string_view name);
   // -1 before the first load.
@@ -182,6 +186,7 @@ class World {
   void RunStartPhase();
   void RunFixedSteps();
   void PerformSceneLoad(int index);
+  void RunCreationWalk(const std::vector<SceneObject*>& roots);
   template <class Hook>
   void CallEach(const char* name, uint8_t unused_bit, Hook hook);
 

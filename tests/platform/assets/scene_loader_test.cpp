@@ -46,6 +46,19 @@ const char* kLevel = R"({
   ]
 })";
 
+// Hides its target in its creation hook, as a menu hides the screens it does not show first.
+class TestHider final : public platform::Component {
+  DP_COMPONENT(TestHider)
+  platform::Ref<platform::SceneObject> Target;
+  template <class V>
+  void Visit(V& v) {
+    v("Target", Target);
+  }
+  void Awake() override {
+    if (Target) Target->SetActive(false);
+  }
+};
+
 }  // namespace
 
 class SceneLoaderTest : public AssetsTest {
@@ -284,6 +297,19 @@ INSTANTIATE_TEST_SUITE_P(
               {"object 'A'", "field 'rotation'"}},
         Fault{"NotASceneFile", R"([1, 2, 3])", {"scenes/Bad.json", "expects an object"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneLoaderTest, ALoadOutsideTheBuildListActivatesItsTopLevelObjectsAsOne) {
+  platform::TypeRegistry::Register<TestHider>();
+  loader->LoadSceneText(world, "scenes/Inline.json", R"({"objects": [
+    {"name": "Menu", "components": [{"type": "TestMover"}, {"type": "TestHider", "fields": {"Target": {"ref": "Win"}}}]},
+    {"name": "Goal", "tag": "Finish"},
+    {"name": "Win", "components": [{"type": "TestMover"}]}]})");
+  auto& menu = *world.Roots().at(0)->GetComponent<TestMover>();
+  EXPECT_TRUE(menu.target_found_at_awake) << "a later top-level object was still switched off";
+  SceneObject& win = *world.Roots().at(2);
+  EXPECT_FALSE(win.ActiveSelf()) << "the load switched on what a creation hook had hidden";
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"Awake Menu"}));
+}
 
 TEST_F(SceneLoaderTest, RecordsCanComeFromASharedFileAndObjectCallsFindTheirComponent) {
   Write("clips/Pulse.json", R"({"Keys": [{"Time": 0, "Value": 1}, {"Time": 1, "Value": 2}], "PostWrap": "Clamp"})");
