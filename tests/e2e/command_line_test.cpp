@@ -17,7 +17,8 @@ std::optional<int> Parse(std::vector<const char*> args, game::GameOptions& out) 
 TEST(CommandLine, ReadsEveryOption) {
   game::GameOptions o;
   auto code = Parse({"--headless", "--frames", "120", "--fixed-dt", "0.02", "--seed", "9", "--screen", "720x1280",
-                     "--data-dir", "/tmp/d", "--assets", "a", "--log-file", "/tmp/l.txt"},
+                     "--data-dir", "/tmp/d", "--assets", "a", "--log-file", "/tmp/l.txt", "--keep-log", "--autoplay",
+                     "--screenshot", "/tmp/s.png", "--screenshot-frame", "30"},
                     o);
   EXPECT_FALSE(code);
   EXPECT_TRUE(o.headless);
@@ -29,6 +30,10 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.data_dir, "/tmp/d");
   EXPECT_EQ(o.assets_dir, "a");
   EXPECT_EQ(o.log_file, "/tmp/l.txt");
+  EXPECT_TRUE(o.keep_log);
+  EXPECT_TRUE(o.autoplay);
+  EXPECT_EQ(o.screenshot, "/tmp/s.png");
+  EXPECT_EQ(o.screenshot_frame, 30);
 }
 
 TEST(CommandLine, RefusesBadValues) {
