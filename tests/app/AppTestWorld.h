@@ -88,15 +88,15 @@ class TestLevelObject : public CLevelObject {
   void DisposeAllLevelSpecificGarbage() override { ++disposals; }
 };
 
-struct LevelSpec {
+struct LevelPlan {
   std::string name;
   bool reload_at_restart = true;
   bool active = true;
   bool has_level_object = true;
 };
 
-struct GameSceneSpec {
-  std::vector<LevelSpec> levels;
+struct GameScenePlan {
+  std::vector<LevelPlan> levels;
   int level_in_scene = 0;
   int initial_coins = 0;
   bool with_pool = false;  // the pooling system switches the system's log off
@@ -172,7 +172,7 @@ inline void BuildStartupScene(platform::World& w) {
   w.CreateObject("SceneManager").AddComponent<CSceneManagerBase>();
 }
 
-inline void BuildGameScene(platform::World& w, const GameSceneSpec& spec) {
+inline void BuildGameScene(platform::World& w, const GameScenePlan& plan) {
   w.CreateObject("Bus").AddComponent<CSubjectCreator>();
   platform::SceneObject& analytics = w.CreateObject("Analytics");
   auto& provider = analytics.AddComponent<CVarnKitAnalyticsImplementor>();
@@ -180,11 +180,11 @@ inline void BuildGameScene(platform::World& w, const GameSceneSpec& spec) {
 
   platform::SceneObject& app = w.CreateObject("App");
   app.AddComponent<CProductSpecificApp>();
-  app.AddComponent<CProductSpecificLevelManager>().LevelInScene = spec.level_in_scene;
+  app.AddComponent<CProductSpecificLevelManager>().LevelInScene = plan.level_in_scene;
   app.AddComponent<CProductSpecificGameManager>();
   BuildInterface(w, app.AddComponent<CGameplayUIBase>());
-  if (spec.with_pool) w.CreateObject("Pool").AddComponent<CObjectPoolingSystem>();
-  app.AddComponent<CUserPersistentData>().InitialCoinValue = spec.initial_coins;
+  if (plan.with_pool) w.CreateObject("Pool").AddComponent<CObjectPoolingSystem>();
+  app.AddComponent<CUserPersistentData>().InitialCoinValue = plan.initial_coins;
   platform::SceneObject& cam = w.CreateObject("Main Camera", &app);
   cam.SetTag("MainCamera");
   cam.GetTransform().SetPosition({0.0f, 5.0f, -10.0f});
@@ -195,7 +195,7 @@ inline void BuildGameScene(platform::World& w, const GameSceneSpec& spec) {
   emoji.SetActive(false);
   effects.AddComponent<CEffectManagerBase>().FailEmoji = &emoji;
 
-  for (const LevelSpec& l : spec.levels) {
+  for (const LevelPlan& l : plan.levels) {
     platform::SceneObject& level = w.CreateObject(l.name);
     level.SetTag("Level");
     if (l.has_level_object) level.AddComponent<TestLevelObject>().RequireSceneReloadAtRestart = l.reload_at_restart;
@@ -210,7 +210,7 @@ T& Live(const platform::Ref<T>& r);
 
 class AppWorld {
  public:
-  explicit AppWorld(std::vector<GameSceneSpec> scenes)
+  explicit AppWorld(std::vector<GameScenePlan> scenes)
       : folders_(dir_ / "data", dir_ / "assets"),
         store_(std::make_unique<platform::SettingsStore>(dir_ / "data" / "settings.db")),
         world_(std::make_unique<platform::FixedClock>(kFrame)) {
@@ -219,8 +219,8 @@ class AppWorld {
     CVarnKitAnalyticsImplementor::SetKit(&analytics_);
     std::vector<platform::SceneEntry> list{{"Startup", BuildStartupScene}};
     for (size_t i = 0; i < scenes.size(); ++i) {
-      GameSceneSpec spec = scenes[i];
-      list.push_back({"Game" + std::to_string(i + 1), [spec](platform::World& w) { BuildGameScene(w, spec); }});
+      GameScenePlan plan = scenes[i];
+      list.push_back({"Game" + std::to_string(i + 1), [plan](platform::World& w) { BuildGameScene(w, plan); }});
     }
     world_.SetBuildList(std::move(list));
     world_.LoadScene(0);

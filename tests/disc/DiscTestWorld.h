@@ -88,7 +88,7 @@ struct DiscFeel {
   static DiscFeel Frictionless() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
 };
 
-struct LevelSpec {
+struct LevelPlan {
   std::string name = "Level01";
   std::vector<glm::vec3> spawn_points{{0.0f, kDiscY, 0.0f}, {-1.0f, kDiscY, 3.0f}, {1.0f, kDiscY, 3.0f}};
   std::vector<glm::vec3> waypoints{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 20.0f}};
@@ -144,9 +144,9 @@ class DiscWorld {
   platform::SceneObject& DiscTemplate() { return *disc_template_; }
 
   // ---- Levels ----
-  CProductSpecificLevelObject& AddLevel(const LevelSpec& spec) {
+  CProductSpecificLevelObject& AddLevel(const LevelPlan& plan) {
     platform::World& w = world_;
-    platform::SceneObject& root = w.CreateObject(spec.name);
+    platform::SceneObject& root = w.CreateObject(plan.name);
     root.SetActive(false);
     root.SetTag("Level");
     auto& level_object = root.AddComponent<CProductSpecificLevelObject>();
@@ -159,28 +159,28 @@ class DiscWorld {
     container.GameObjects.push_back(entries);
     processor.DiscPrefabs = &container;
     processor.CameraTargetVirtualPrefab = camera_target_template_;
-    processor.IsBonusLevel = spec.bonus;
+    processor.IsBonusLevel = plan.bonus;
 
     platform::SceneObject& ground = w.CreateObject("Ground", &root);
     ground.SetTag(CProductSpecificItemTags::Ground);
-    ground.GetTransform().SetLocalPosition({0.0f, 0.0f, spec.ground_length * 0.5f - 5.0f});
+    ground.GetTransform().SetLocalPosition({0.0f, 0.0f, plan.ground_length * 0.5f - 5.0f});
     auto& plane = ground.AddComponent<platform::PlaneCollider>();
-    plane.SetSize({spec.ground_width, spec.ground_length});
+    plane.SetSize({plan.ground_width, plan.ground_length});
     plane.SetMaterial({feel_.friction, 0.0f});
 
     platform::SceneObject& aim = w.CreateObject("AimPlane", &root);
     aim.SetLayer(kAimLayer);
-    aim.GetTransform().SetLocalPosition({0.0f, kDiscY, spec.ground_length * 0.5f - 5.0f});
-    aim.AddComponent<platform::PlaneCollider>().SetSize({spec.ground_width * 4.0f, spec.ground_length * 4.0f});
+    aim.GetTransform().SetLocalPosition({0.0f, kDiscY, plan.ground_length * 0.5f - 5.0f});
+    aim.AddComponent<platform::PlaneCollider>().SetSize({plan.ground_width * 4.0f, plan.ground_length * 4.0f});
 
-    for (size_t i = 0; i < spec.spawn_points.size(); ++i) {
+    for (size_t i = 0; i < plan.spawn_points.size(); ++i) {
       platform::SceneObject& s = w.CreateObject("Spawn" + std::to_string(i), &root);
       s.SetTag(CProductSpecificItemTags::DiscSpawnPoint);
-      s.GetTransform().SetLocalPosition(spec.spawn_points[i]);
+      s.GetTransform().SetLocalPosition(plan.spawn_points[i]);
     }
-    for (size_t i = 0; i < spec.waypoints.size(); ++i) {
+    for (size_t i = 0; i < plan.waypoints.size(); ++i) {
       platform::SceneObject& p = w.CreateObject("WayPoint" + std::to_string(i), &root);
-      p.GetTransform().SetLocalPosition(spec.waypoints[i]);
+      p.GetTransform().SetLocalPosition(plan.waypoints[i]);
       processor.WayPointGameObjects.emplace_back(&p);
     }
     platform::SceneObject& rig = w.CreateObject("CMCamera", &root);
@@ -192,13 +192,13 @@ class DiscWorld {
 
     platform::SceneObject& goal = w.CreateObject("GoalPost", &root);
     goal.SetTag(CProductSpecificItemTags::GoalPost);
-    goal.GetTransform().SetLocalPosition(spec.goal_post);
+    goal.GetTransform().SetLocalPosition(plan.goal_post);
     auto& goal_box = goal.AddComponent<platform::BoxCollider>();
-    goal_box.SetSize(spec.goal_post_size);
+    goal_box.SetSize(plan.goal_post_size);
     goal_box.SetTrigger(true);
 
-    if (spec.extra) spec.extra(w, root);
-    root.SetActive(spec.active);
+    if (plan.extra) plan.extra(w, root);
+    root.SetActive(plan.active);
     return level_object;
   }
 

@@ -44,13 +44,13 @@ CObstacle& AddObstacle(platform::World& w, EObstacleType type, glm::vec3 pos = {
 // turning once past +0.2 m and again once past -0.2 m.
 TEST(CourseObjects, TheGoalPostDriftsAcrossTheLastSegment) {
   DiscWorld w;
-  LevelSpec spec;
-  spec.goal_post = {0.0f, 0.25f, 30.0f};
-  spec.extra = [](platform::World&, platform::SceneObject& root) {
+  LevelPlan plan;
+  plan.goal_post = {0.0f, 0.25f, 30.0f};
+  plan.extra = [](platform::World&, platform::SceneObject& root) {
     for (platform::SceneObject* c : root.Children())
       if (c->CompareTag(CProductSpecificItemTags::GoalPost)) c->AddComponent<CGoalPost>();
   };
-  auto& level = w.AddLevel(spec);
+  auto& level = w.AddLevel(plan);
   w.ShowAndStart(level);
   platform::SceneObject& post = *level.GoalPostGameObject;
   CGoalPost& drift = *post.GetComponent<CGoalPost>();

@@ -21,20 +21,20 @@ void Place(platform::SceneObject& disc, glm::vec3 p) {
 }
 
 // Two segments: 0 -> 10 and 10 -> 20 along z.
-LevelSpec TwoSegments() {
-  LevelSpec spec;
-  spec.waypoints = {{0, 0, 0}, {0, 0, 10}, {0, 0, 10}, {0, 0, 20}};
-  return spec;
+LevelPlan TwoSegments() {
+  LevelPlan plan;
+  plan.waypoints = {{0, 0, 0}, {0, 0, 10}, {0, 0, 10}, {0, 0, 20}};
+  return plan;
 }
 
 }  // namespace
 
 TEST(LevelStart, DiscsCameraTargetAndTheTutorialHand) {
   DiscWorld w;
-  LevelSpec spec;
-  spec.spawn_points = {{1.0f, kDiscY, 3.0f}, {0.3f, kDiscY, 1.0f}, {-1.0f, kDiscY, 3.0f}};
-  spec.waypoints = {{0, 0, 0}, {0, 0, 10}};
-  auto& level = w.AddLevel(spec);
+  LevelPlan plan;
+  plan.spawn_points = {{1.0f, kDiscY, 3.0f}, {0.3f, kDiscY, 1.0f}, {-1.0f, kDiscY, 3.0f}};
+  plan.waypoints = {{0, 0, 0}, {0, 0, 10}};
+  auto& level = w.AddLevel(plan);
   const std::string tap_line = "TapAndDragIndicator is not assigned!";
   level.LoadLevelObjects();
   level.DisposeAllLevelSpecificGarbage();
@@ -46,7 +46,7 @@ TEST(LevelStart, DiscsCameraTargetAndTheTutorialHand) {
   for (size_t i = 0; i < 3; ++i) {
     platform::SceneObject& d = w.Disc(level, i);
     EXPECT_EQ(d.Parent(), &p.GetSceneObject());
-    EXPECT_EQ(d.GetTransform().Position(), spec.spawn_points[i]);
+    EXPECT_EQ(d.GetTransform().Position(), plan.spawn_points[i]);
     EXPECT_EQ(d.GetName().back(), static_cast<char>('0' + i));
   }
   // The rear disc is at (0.3, _, 1): the target starts on the centre line 0.2 m ahead, facing +z.
@@ -77,7 +77,7 @@ TEST(LevelStart, RearMostDiscAndTies) {
       {{0, kDiscY, 4}, {-1, kDiscY, 3}, {1, kDiscY, 2.99f}, 2},
   };
   DiscWorld w;
-  auto& level = w.AddLevel(LevelSpec{});
+  auto& level = w.AddLevel(LevelPlan{});
   w.ShowAndStart(level);
   CDiscLogicController& ref = w.Referee(level);
   for (const Case& c : cases) {
@@ -167,9 +167,9 @@ TEST(Outcome, TheGoalPostWithoutAPass) {
   for (bool bonus : {false, true}) {
     SCOPED_TRACE(bonus);
     DiscWorld w;
-    LevelSpec spec;
-    spec.bonus = bonus;
-    auto& level = w.AddLevel(spec);
+    LevelPlan plan;
+    plan.bonus = bonus;
+    auto& level = w.AddLevel(plan);
     w.ShowAndStart(level);
     w.Disc(level, 0).GetComponent<CDisc>()->SetIsReachGoalPost(true);
     w.Step();
@@ -196,9 +196,9 @@ TEST(Outcome, WaysToLoseAndHealth) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.what) << " bonus " << c.bonus);
     DiscWorld w;
-    LevelSpec spec;
-    spec.bonus = c.bonus;
-    auto& level = w.AddLevel(spec);
+    LevelPlan plan;
+    plan.bonus = c.bonus;
+    auto& level = w.AddLevel(plan);
     w.ShowAndStart(level);
     CDiscLevelProcessor& p = w.Processor(level);
     CDisc& disc = *w.Disc(level, 1).GetComponent<CDisc>();
@@ -228,9 +228,9 @@ TEST(Outcome, PutBackWithOccupancy) {
   for (bool occupied : {false, true}) {
     SCOPED_TRACE(occupied);
     DiscWorld w;
-    LevelSpec spec;
+    LevelPlan plan;
     if (occupied)
-      spec.extra = [](platform::World& world, platform::SceneObject& root) {
+      plan.extra = [](platform::World& world, platform::SceneObject& root) {
         platform::SceneObject& o = world.CreateObject("Taken", &root);
         o.SetLayer(kPutBackLayer);
         o.GetTransform().SetPosition({-1.0f, kDiscY, 3.0f});
@@ -238,7 +238,7 @@ TEST(Outcome, PutBackWithOccupancy) {
         s.SetRadius(0.05f);
         s.SetTrigger(true);
       };
-    auto& level = w.AddLevel(spec);
+    auto& level = w.AddLevel(plan);
     w.ShowAndStart(level);
     CDiscLevelProcessor& p = w.Processor(level);
     p.SetOtherDiscPos(&w.Disc(level, 0));  // as at a pick of disc 0
@@ -260,7 +260,7 @@ TEST(Outcome, PutBackWithOccupancy) {
 // the last play left.
 TEST(Outcome, ARestartInPlaceKeepsOneRefereeAndTheHealth) {
   DiscWorld w;
-  auto& level = w.AddLevel(LevelSpec{});
+  auto& level = w.AddLevel(LevelPlan{});
   w.ShowAndStart(level);
   CDiscLevelProcessor& p = w.Processor(level);
   p.HealthLost();
@@ -287,13 +287,13 @@ TEST(Outcome, ARestartInPlaceKeepsOneRefereeAndTheHealth) {
 // one created last; each goal post takes its drift axis from its own level.
 TEST(Outcome, TheShownLevelsProcessorIsPublished) {
   DiscWorld w;
-  LevelSpec first;
+  LevelPlan first;
   first.name = "LevelA";
   first.extra = [](platform::World&, platform::SceneObject& root) {
     for (platform::SceneObject* c : root.Children())
       if (c->CompareTag(CProductSpecificItemTags::GoalPost)) c->AddComponent<CGoalPost>();
   };
-  LevelSpec second = first;
+  LevelPlan second = first;
   second.name = "LevelB";
   second.waypoints = {{0, 0, 0}, {10, 0, 0}};  // runs along +x: the post drifts along z
   auto& a = w.AddLevel(first);
@@ -316,12 +316,12 @@ TEST(Outcome, TheShownLevelsProcessorIsPublished) {
 // with the health untouched.
 TEST(WholeLevel, AThrowThroughTheGapIntoTheGoalWins) {
   DiscWorld w;
-  LevelSpec spec;
-  spec.spawn_points = {{0.0f, kDiscY, 0.0f}, {-1.2f, kDiscY, 3.0f}, {1.2f, kDiscY, 3.0f}};
-  spec.waypoints = {{0, 0, 0}, {0, 0, 2}, {0, 0, 2}, {0, 0, 12}};
-  spec.goal_post = {0.0f, 0.25f, 5.0f};
-  spec.goal_post_size = {3.0f, 0.5f, 0.5f};
-  auto& level = w.AddLevel(spec);
+  LevelPlan plan;
+  plan.spawn_points = {{0.0f, kDiscY, 0.0f}, {-1.2f, kDiscY, 3.0f}, {1.2f, kDiscY, 3.0f}};
+  plan.waypoints = {{0, 0, 0}, {0, 0, 2}, {0, 0, 2}, {0, 0, 12}};
+  plan.goal_post = {0.0f, 0.25f, 5.0f};
+  plan.goal_post_size = {3.0f, 0.5f, 0.5f};
+  auto& level = w.AddLevel(plan);
   w.ShowAndStart(level);
   CDiscLevelProcessor& p = w.Processor(level);
   const int total_before = w.UserData().GetTotalCoins();
@@ -345,9 +345,9 @@ TEST(WholeLevel, AThrowThroughTheGapIntoTheGoalWins) {
 // label's arrival, the second misses and costs a health point.
 TEST(WholeLevel, AGradedPassThenAMiss) {
   DiscWorld w;
-  LevelSpec spec;
-  spec.spawn_points = {{0.0f, kDiscY, 0.0f}, {-1.2f, kDiscY, 3.0f}, {1.2f, kDiscY, 3.0f}};
-  auto& level = w.AddLevel(spec);
+  LevelPlan plan;
+  plan.spawn_points = {{0.0f, kDiscY, 0.0f}, {-1.2f, kDiscY, 3.0f}, {1.2f, kDiscY, 3.0f}};
+  auto& level = w.AddLevel(plan);
   w.ShowAndStart(level);
   CDiscLevelProcessor& p = w.Processor(level);
   const int total_before = w.UserData().GetTotalCoins();
@@ -386,11 +386,11 @@ TEST(BadLevelData, IsReportedOnceAndNothingRuns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     DiscWorld w;
-    LevelSpec spec;
-    if (c.fault == Fault::OddWaypoints) spec.waypoints = {{0, 0, 0}, {0, 0, 10}, {0, 0, 20}};
-    if (c.fault == Fault::SegmentOfNoLength) spec.waypoints = {{0, 0, 4}, {0, 0, 4}};
-    if (c.fault == Fault::NoSpawnPoints) spec.spawn_points.clear();
-    auto& level = w.AddLevel(spec);
+    LevelPlan plan;
+    if (c.fault == Fault::OddWaypoints) plan.waypoints = {{0, 0, 0}, {0, 0, 10}, {0, 0, 20}};
+    if (c.fault == Fault::SegmentOfNoLength) plan.waypoints = {{0, 0, 4}, {0, 0, 4}};
+    if (c.fault == Fault::NoSpawnPoints) plan.spawn_points.clear();
+    auto& level = w.AddLevel(plan);
     CDiscLevelProcessor& p = *level.GetSceneObject().GetComponent<CDiscLevelProcessor>();
     if (c.fault == Fault::UnassignedWaypoint) p.WayPointGameObjects[1] = nullptr;
     if (c.fault == Fault::NoTemplate) p.DiscPrefabs = nullptr;

@@ -112,15 +112,15 @@ TEST(DiscBody, OutOfTheGroundBelowMinusOne) {
 // Coins are collected once, on the first touch; a health bonus counts for the processor.
 TEST(DiscBody, ACoinIsCollectedOnceAndABonusIsCounted) {
   DiscWorld w;
-  LevelSpec spec;
+  LevelPlan plan;
   platform::SceneObject* coin = nullptr;
   platform::SceneObject* bonus = nullptr;
-  spec.spawn_points = {{0.0f, kDiscY, 0.0f}, {0.0f, kDiscY, -1.5f}, {-3.0f, kDiscY, 14.0f}};
-  spec.extra = [&](platform::World& world, platform::SceneObject& root) {
+  plan.spawn_points = {{0.0f, kDiscY, 0.0f}, {0.0f, kDiscY, -1.5f}, {-3.0f, kDiscY, 14.0f}};
+  plan.extra = [&](platform::World& world, platform::SceneObject& root) {
     coin = &DiscWorld::AddPickup(world, &root, CItemTags::Coin, {0.0f, kDiscY, 2.0f});
     bonus = &DiscWorld::AddPickup(world, &root, CProductSpecificItemTags::HealthBonus, {0.0f, kDiscY, 3.5f});
   };
-  auto& level = w.AddLevel(spec);
+  auto& level = w.AddLevel(plan);
   w.ShowAndStart(level);
   w.Flick(w.Disc(level, 0), {0.0f, 0.0f, -0.8f});
   ASSERT_TRUE(w.SettleThrow(level));
@@ -142,16 +142,16 @@ TEST(DiscBody, ACoinIsCollectedOnceAndABonusIsCounted) {
 // Touching a bomb flags the disc for good and hands the bomb to the pool.
 TEST(DiscBody, ABombFlagsTheDiscAndGoes) {
   DiscWorld w;
-  LevelSpec spec;
-  spec.spawn_points = {{0.0f, kDiscY, 0.0f}, {-3.0f, kDiscY, 14.0f}, {3.0f, kDiscY, 14.0f}};
-  spec.bonus = true;  // a bomb does not end a bonus level, so the flag can be watched
-  spec.extra = [&](platform::World& world, platform::SceneObject& root) {
+  LevelPlan plan;
+  plan.spawn_points = {{0.0f, kDiscY, 0.0f}, {-3.0f, kDiscY, 14.0f}, {3.0f, kDiscY, 14.0f}};
+  plan.bonus = true;  // a bomb does not end a bonus level, so the flag can be watched
+  plan.extra = [&](platform::World& world, platform::SceneObject& root) {
     platform::SceneObject& bomb = world.CreateObject("Bomb", &root);
     bomb.SetTag(CProductSpecificItemTags::Bomb);
     bomb.GetTransform().SetPosition({0.0f, 0.25f, 2.5f});
     bomb.AddComponent<platform::SphereCollider>().SetRadius(0.25f);
   };
-  auto& level = w.AddLevel(spec);
+  auto& level = w.AddLevel(plan);
   w.ShowAndStart(level);
   ASSERT_EQ(level.BombGameObjects.size(), 1u);
   platform::SceneObject* bomb = level.BombGameObjects[0].Get();
@@ -168,9 +168,9 @@ TEST(DiscBody, ADiscHitWakesTheOtherAndPlaysAtTheMidpoint) {
   DiscWorld w;
   platform::SceneObject& disc_effect = w.World().CreateTemplate("DiscHit");
   w.DiscTemplate().GetComponent<CDisc>()->HitEffectToDisc = &disc_effect;
-  LevelSpec spec;
-  spec.spawn_points = {{0.0f, kDiscY, 0.0f}, {0.0f, kDiscY, 2.0f}, {-3.0f, kDiscY, 14.0f}};
-  auto& level = w.AddLevel(spec);
+  LevelPlan plan;
+  plan.spawn_points = {{0.0f, kDiscY, 0.0f}, {0.0f, kDiscY, 2.0f}, {-3.0f, kDiscY, 14.0f}};
+  auto& level = w.AddLevel(plan);
   w.ShowAndStart(level);
   w.Step(40);  // the struck disc falls asleep meanwhile
   ASSERT_TRUE(w.Disc(level, 1).GetComponent<platform::RigidBody>()->IsSleeping());

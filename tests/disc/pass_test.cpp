@@ -18,11 +18,11 @@ float LoggedDistance(platform::MemoryLogSink& log) {
 }
 
 // The thrower at the origin, the other two `gap_z` metres ahead at x = -1.2 and 1.2.
-LevelSpec GapLevel(float gap_z, bool bonus = false) {
-  LevelSpec spec;
-  spec.spawn_points = {{0.0f, kDiscY, 0.0f}, {-1.2f, kDiscY, gap_z}, {1.2f, kDiscY, gap_z}};
-  spec.bonus = bonus;
-  return spec;
+LevelPlan GapLevel(float gap_z, bool bonus = false) {
+  LevelPlan plan;
+  plan.spawn_points = {{0.0f, kDiscY, 0.0f}, {-1.2f, kDiscY, gap_z}, {1.2f, kDiscY, gap_z}};
+  plan.bonus = bonus;
+  return plan;
 }
 
 }  // namespace

@@ -14,10 +14,10 @@ float LineLength(CLineRenderer& line) {
 }
 
 // A level whose other discs stand far ahead, so a throw never touches them.
-LevelSpec OpenLevel() {
-  LevelSpec spec;
-  spec.spawn_points = {{0.0f, kDiscY, 0.0f}, {-1.0f, kDiscY, 14.0f}, {1.0f, kDiscY, 14.0f}};
-  return spec;
+LevelPlan OpenLevel() {
+  LevelPlan plan;
+  plan.spawn_points = {{0.0f, kDiscY, 0.0f}, {-1.0f, kDiscY, 14.0f}, {1.0f, kDiscY, 14.0f}};
+  return plan;
 }
 
 }  // namespace
@@ -84,9 +84,9 @@ TEST(Throw, AShortPullLaunchesNothingAndTheDiscCanBePickedAgain) {
 // press (here another disc's).
 TEST(Throw, ANewSelectionStartsWithoutAnAim) {
   DiscWorld w;
-  LevelSpec spec;
-  spec.spawn_points = {{0.0f, kDiscY, 0.0f}, {-1.5f, kDiscY, 1.0f}, {1.5f, kDiscY, 14.0f}};
-  auto& level = w.AddLevel(spec);
+  LevelPlan plan;
+  plan.spawn_points = {{0.0f, kDiscY, 0.0f}, {-1.5f, kDiscY, 1.0f}, {1.5f, kDiscY, 14.0f}};
+  auto& level = w.AddLevel(plan);
   w.ShowAndStart(level);
   platform::SceneObject& first = w.Disc(level, 0);
   w.Flick(first, {0.0f, 0.0f, -0.3f});  // 3 m/s ahead
@@ -149,9 +149,9 @@ TEST(Throw, APressInTheFrameAfterAReleaseIsNotSeen) {
 // the middle does not.
 TEST(Throw, ADiscNearTheScreenEdgeSlidesTheCameraTarget) {
   DiscWorld w(DiscFeel::Frictionless());
-  LevelSpec spec;
-  spec.spawn_points = {{0.0f, kDiscY, 0.0f}, {-3.0f, kDiscY, 3.0f}, {1.0f, kDiscY, 14.0f}};
-  auto& level = w.AddLevel(spec);
+  LevelPlan plan;
+  plan.spawn_points = {{0.0f, kDiscY, 0.0f}, {-3.0f, kDiscY, 3.0f}, {1.0f, kDiscY, 14.0f}};
+  auto& level = w.AddLevel(plan);
   w.ShowAndStart(level);
   CDiscLevelProcessor& proc = w.Processor(level);
   platform::SceneObject& target = *proc.CameraTargetVirtualObject;

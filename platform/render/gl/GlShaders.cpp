@@ -111,9 +111,9 @@ void main() {
   vec3 v = normalize(u_camera_pos - v_world);
   vec3 h = normalize(l + v);
   float power = exp2(9.0 * u_smoothness + 2.0);
-  float spec = pow(max(dot(n, h), 0.0), power) * u_smoothness * 0.6 * step(0.0, ndl);
+  float specular = pow(max(dot(n, h), 0.0), power) * u_smoothness * 0.6 * step(0.0, ndl);
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * u_rim;
-  vec3 c = albedo.rgb * (ambient + u_sun_color * (diffuse * lit)) + u_sun_color * (spec * lit) +
+  vec3 c = albedo.rgb * (ambient + u_sun_color * (diffuse * lit)) + u_sun_color * (specular * lit) +
            u_ambient_top * rim + u_emission;
   // A soft shoulder instead of a hard clip: bright pastels keep their tint.
   vec3 over = max(c - 0.8, 0.0);

@@ -24,7 +24,7 @@ void Put32(std::string& s, uint32_t v) {
   Put16(s, static_cast<uint16_t>(v >> 16));
 }
 
-struct WavSpec {
+struct WavShape {
   uint16_t format = 1;
   uint16_t channels = 1;
   uint32_t rate = 8000;
@@ -35,7 +35,7 @@ struct WavSpec {
   int data_size_delta = 0;        // a lying data size
 };
 
-std::string MakeWav(const WavSpec& w) {
+std::string MakeWav(const WavShape& w) {
   std::string body = "WAVE";
   body += "fmt ";
   Put32(body, w.extensible ? 40 : 16);
@@ -77,7 +77,7 @@ std::string Samples16(std::initializer_list<int16_t> values) {
 TEST(AudioClipWav, ReadsEachSampleFormatToTheSameSixteenBitValues) {
   struct Case {
     const char* name;
-    WavSpec spec;
+    WavShape plan;
     std::vector<int16_t> expected;
     int channels;
   };
@@ -98,11 +98,11 @@ TEST(AudioClipWav, ReadsEachSampleFormatToTheSameSixteenBitValues) {
   };
   for (const Case& c : cases) {
     std::string error;
-    auto clip = AudioClip::FromWav(c.name, MakeWav(c.spec), &error);
+    auto clip = AudioClip::FromWav(c.name, MakeWav(c.plan), &error);
     ASSERT_TRUE(clip) << c.name << ": " << error;
     EXPECT_EQ(clip->Data()->samples, c.expected) << c.name;
     EXPECT_EQ(clip->Channels(), c.channels) << c.name;
-    EXPECT_EQ(clip->SampleRate(), static_cast<int>(c.spec.rate)) << c.name;
+    EXPECT_EQ(clip->SampleRate(), static_cast<int>(c.plan.rate)) << c.name;
   }
   auto stereo = AudioClip::FromWav("s", MakeWav({1, 2, 4, 16, Samples16({1, 2, 3, 4, 5, 6, 7, 8})}));
   EXPECT_EQ(stereo->Frames(), 4u);
