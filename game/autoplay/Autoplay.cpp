@@ -267,6 +267,16 @@ void AutoplaySystem::Play(platform::World& world, CDiscLevelProcessor& proc, CGa
     Overview(world, proc, now);
     return;
   }
+  if (!proc.IsLevelPlayable()) {
+    // Its rules never run, so no verdict ever comes: give up on it rather than wait for ever.
+    platform::Log::DiagError("autoplay: " + current_.name + " cannot be played (see the diagnostics above); giving up");
+    current_.coins = gm.CoinCollected;
+    current_.time_sec = now - level_start_;
+    results_.push_back(current_);
+    std::fprintf(options_.out, "%s\n", FormatLevelLine(current_).c_str());
+    Finish(world);
+    return;
+  }
   CDiscLogicController* referee = proc.DiscLogicController.Get();
   platform::Camera* cam = platform::Camera::Main();
   if (!referee || !cam) return;
@@ -621,7 +631,9 @@ AutoplaySystem::Plan AutoplaySystem::PlanThrow(platform::World& world, CDiscLeve
   std::vector<platform::SceneObject*> discs;
   for (const auto& d : *proc.DiscGameObjects)
     if (d) discs.push_back(d.Get());
-  if (discs.size() != 3) return best;  // the planner reasons about one gap between two discs
+  // The planner reasons about one gap between two discs; any other count gets the plain throw,
+  // so such a level is still played to its verdict instead of waiting for ever.
+  if (discs.size() != 3) return StraightThrow(proc, discs, rear);
 
   Field f;
   for (const auto& w : proc.WayPointGameObjects)
@@ -714,20 +726,29 @@ AutoplaySystem::Plan AutoplaySystem::PlanThrow(platform::World& world, CDiscLeve
       }
     }
   }
-  if (!best.found && rear) {
-    // Nothing clear: the rear disc straight through the middle of its gap, a little past it.
-    glm::vec3 o[2];
-    int n = 0;
-    for (platform::SceneObject* d : discs)
-      if (d != rear && n < 2) o[n++] = d->GetTransform().Position();
-    const glm::vec3 r = rear->GetTransform().Position();
-    const glm::vec3 mid = 0.5f * (o[0] + o[1]);
-    const glm::vec3 dir = glm::normalize(Flat(mid - r) + glm::vec3(0, 0, 1e-4f));
-    best.disc = rear;
-    best.target = Flat(mid) + 1.5f * dir;
-    best.speed = SpeedForDistance(glm::length(Flat(best.target - r)) / slide_scale_);
-  }
+  if (!best.found) return StraightThrow(proc, discs, rear);
   return best;
+}
+
+AutoplaySystem::Plan AutoplaySystem::StraightThrow(CDiscLevelProcessor& proc,
+                                                   const std::vector<platform::SceneObject*>& discs,
+                                                   platform::SceneObject* rear) const {
+  Plan plan;
+  if (!rear) return plan;
+  // The rear disc straight through the middle of the gap of the first two others, a little past
+  // it; with fewer than two others there is no gap, and it goes along the course.
+  glm::vec3 o[2];
+  int n = 0;
+  for (platform::SceneObject* d : discs)
+    if (d != rear && n < 2) o[n++] = d->GetTransform().Position();
+  const glm::vec3 r = rear->GetTransform().Position();
+  glm::vec3 through = Flat(r) + Flat(proc.GetActiveForwardDirection());
+  if (n == 2) through = 0.5f * (Flat(o[0]) + Flat(o[1]));
+  const glm::vec3 dir = glm::normalize(Flat(through - r) + glm::vec3(0, 0, 1e-4f));
+  plan.disc = rear;
+  plan.target = through + 1.5f * dir;
+  plan.speed = SpeedForDistance(glm::length(Flat(plan.target - r)) / slide_scale_);
+  return plan;
 }
 
 }  // namespace game

@@ -80,6 +80,9 @@ class AutoplaySystem final : public platform::FrameSystem {
   bool ClickButtonFor(platform::World& world, const char* method);
   // The throw to make now, looking one throw further: which disc, where it should stop, how fast.
   Plan PlanThrow(platform::World& world, CDiscLevelProcessor& proc, platform::SceneObject* rear);
+  // The plain throw when nothing better is found (or the level has other than three discs).
+  Plan StraightThrow(CDiscLevelProcessor& proc, const std::vector<platform::SceneObject*>& discs,
+                     platform::SceneObject* rear) const;
   int ActiveCoins(platform::World& world) const;
 
   AutoplayOptions options_;
@@ -92,8 +95,8 @@ class AutoplaySystem final : public platform::FrameSystem {
   double menu_since_ = -1.0;  // when the main menu was first seen waiting for its play button
   int attempts_ = 0;
   int played_ = 0;
-  int last_scene_ = -1;
-  long long overview_frame_ = -1;  // the frame the overview picture is taken in  // build index of the scene of the level played last
+  int last_scene_ = -1;             // build index of the scene of the level played last
+  long long overview_frame_ = -1;  // the frame the overview picture is taken in
   std::string last_level_;
   AutoplayLevelResult current_;
   platform::Ref<CDiscLevelProcessor> current_proc_;

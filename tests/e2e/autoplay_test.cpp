@@ -46,6 +46,8 @@ const std::regex kLevelLine(
     R"(level (\d+) (Scene\d\d/Level\d\d): (win|fail) passes great=(\d+) verygood=(\d+) good=(\d+) missed=(\d+) coins=(\d+) time=(\d+\.\d)s)");
 const std::regex kSummary(R"(autoplay: (\d+) levels, (\d+) won, (\d+) failed, coins=(\d+))");
 
+std::string ReadFile(const std::filesystem::path& p);
+
 TEST(AutoplayLine, ReadsAsDocumented) {
   game::AutoplayLevelResult r;
   r.number = 3;
@@ -116,6 +118,72 @@ TEST(AutoplayRun, StopsAtTheFrameLimit) {
 TEST(AutoplayRun, AnEmptyWorldEndsTheRunWithAnError) {
   const GameRun run = RunAutoplay("--assets /nonexistent-assets-folder");
   EXPECT_EQ(run.exit_code, 1);
+}
+
+// A level the planner cannot reason about is still played to an end: with data that cannot be
+// played (no verdict ever comes) or with two discs (no gap to plan through), the run gives the
+// level up as failed and ends by itself, well before the frame limit.
+TEST(AutoplayRun, ALevelItCannotPlanStillEndsTheRun) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    const char* find;     // in Level01 of Scene01, first occurrence
+    const char* replace;
+  };
+  const Case cases[] = {
+      // A waypoint given twice: the last segment has no length, so the level cannot be played.
+      {"unplayable", R"("ref": "Scene01/Level01/WP3")", R"("ref": "Scene01/Level01/WP2")"},
+      {"two-discs", R"("name": "Spawn2",)", R"("name": "Spawn2", "overrides": {".": {"active": false}},)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = fs::temp_directory_path() / (std::string("discpass-autoplay-") + c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir / "assets");
+    fs::copy(fs::path(DP_SOURCE_DIR) / "assets", dir / "assets", fs::copy_options::recursive);
+    const fs::path level_file = dir / "assets" / "prefabs" / "levels" / "Scene01.json";
+    std::string level = ReadFile(level_file);
+    const size_t at = level.find(c.find);
+    ASSERT_NE(at, std::string::npos);
+    level.replace(at, std::string(c.find).size(), c.replace);
+    std::ofstream(level_file) << level;
+
+    const std::string cmd = std::string("cd '") + DP_SOURCE_DIR + "' && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '" +
+                            DP_DISCPASS_EXE + "' --headless --fixed-dt 0.04 --seed 7 --autoplay --frames 8000 --assets '" +
+                            (dir / "assets").string() + "' --data-dir '" + (dir / "data").string() + "' 2>/dev/null";
+    std::vector<std::string> lines;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[1024];
+    while (std::fgets(buf, sizeof buf, p)) {
+      std::string line(buf);
+      while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+      lines.push_back(line);
+    }
+    pclose(p);
+    if (lines.empty()) {
+      ADD_FAILURE() << "the run printed nothing";
+      continue;
+    }
+    int levels = 0;
+    for (const std::string& line : lines) {
+      if (line.rfind("level ", 0) != 0) continue;
+      std::smatch m;
+      ASSERT_TRUE(std::regex_match(line, m, kLevelLine)) << line;
+      EXPECT_EQ(m[2], "Scene01/Level01") << line;
+      EXPECT_EQ(m[3], "fail") << line;
+      ++levels;
+    }
+    EXPECT_GE(levels, 1);
+    std::smatch s;
+    if (!std::regex_match(lines.back(), s, kSummary)) {
+      ADD_FAILURE() << "no summary; the last line: " << lines.back();
+      continue;
+    }
+    EXPECT_EQ(std::stoi(s[1]), 1);
+    EXPECT_EQ(std::stoi(s[2]), 0);
+    fs::remove_all(dir);
+  }
 }
 
 // ---- Scripted throws in a real level ----
