@@ -70,10 +70,11 @@ void CVarnKitAnalyticsImplementor::LogCustomEvent(const std::string& eventName, 
                                                   const AnalyticsValue& value, const std::string& paramName2,
                                                   const AnalyticsValue& value2, const std::string& paramName3,
                                                   const AnalyticsValue& value3) {
-  // The event name travels as "eventName" so a parameter can never overwrite it.
-  std::vector<platform::AnalyticsArg> args{{"eventName", eventName}};
-  if (!paramName.empty()) args.emplace_back(paramName, value);
-  if (!paramName2.empty()) args.emplace_back(paramName2, value2);
-  if (!paramName3.empty()) args.emplace_back(paramName3, value3);
+  // Every argument under its own name, unnamed pairs included, so each line has one fixed shape
+  // and a parameter name can never collide with another key.
+  std::vector<platform::AnalyticsArg> args{{"eventName", eventName}, {"paramName", paramName},
+                                           {"value", value},         {"paramName2", paramName2},
+                                           {"value2", value2},       {"paramName3", paramName3},
+                                           {"value3", value3}};
   Send("LogCustomEvent", std::move(args));
 }

@@ -1,6 +1,8 @@
 // Analytics through the manager and the provider.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "services/CAnalyticsManager.h"
 #include "services/CVarnKitAnalyticsImplementor.h"
 #include "tests/app/AppTestWorld.h"
@@ -66,7 +68,45 @@ TEST(Analytics, TheProviderHandsEveryOperationToTheKitWithItsArguments) {
                                                         {{"upgrade_name", "Magnet"}, {"upgrade_level", 2}, {"cost", 300}}}));
   EXPECT_EQ(kit.Events()[1].args.size(), 3u);
   EXPECT_EQ(kit.Events()[2], (platform::AnalyticsEvent{"LogCustomEvent",
-                                                        {{"eventName", "Tapped"}, {"where", "menu"}, {"count", 4}}}));
+                                                        {{"eventName", "Tapped"},
+                                                         {"paramName", "where"},
+                                                         {"value", "menu"},
+                                                         {"paramName2", "count"},
+                                                         {"value2", 4},
+                                                         {"paramName3", ""},
+                                                         {"value3", nullptr}}}));
+}
+
+TEST(Analytics, ACustomEventLineAlwaysCarriesItsSevenArgumentsUnderTheirOwnNames) {
+  struct Case {
+    const char* what;
+    std::function<void(CVarnKitAnalyticsImplementor&)> call;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"one pair",
+       [](CVarnKitAnalyticsImplementor& p) { p.LogCustomEvent("shop", "tab", std::string("skins")); },
+       R"({"event": "LogCustomEvent", "eventName": "shop", "paramName": "tab", "value": "skins", )"
+       R"("paramName2": "", "value2": null, "paramName3": "", "value3": null})"},
+      {"no pair", [](CVarnKitAnalyticsImplementor& p) { p.LogCustomEvent("open"); },
+       R"({"event": "LogCustomEvent", "eventName": "open", "paramName": "", "value": null, )"
+       R"("paramName2": "", "value2": null, "paramName3": "", "value3": null})"},
+      {"a parameter named like a key",
+       [](CVarnKitAnalyticsImplementor& p) {
+         p.LogCustomEvent("e", "eventName", std::string("x"), "value", true, "n", int64_t{3});
+       },
+       R"({"event": "LogCustomEvent", "eventName": "e", "paramName": "eventName", "value": "x", )"
+       R"("paramName2": "value", "value2": true, "paramName3": "n", "value3": 3})"},
+  };
+  for (const Case& c : cases) {
+    platform::RecordingAnalytics kit;
+    CVarnKitAnalyticsImplementor::SetKit(&kit);
+    platform::World world;
+    c.call(world.CreateObject("Kit").AddComponent<CVarnKitAnalyticsImplementor>());
+    CVarnKitAnalyticsImplementor::SetKit(nullptr);
+    ASSERT_EQ(kit.Events().size(), 1u) << c.what;
+    EXPECT_EQ(platform::AnalyticsJsonLine(kit.Events()[0].event, kit.Events()[0].args), c.line) << c.what;
+  }
 }
 
 }  // namespace
