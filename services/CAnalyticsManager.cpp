@@ -20,8 +20,11 @@ void CAnalyticsManager::Awake() {
 }
 
 IAnalytics* CAnalyticsManager::GetAnalyticsIF() const {
-  // The provider is a component of the scene: once it is destroyed the interface is gone too.
-  return AnalyticsProvider.Get() ? AnalyticsIF : nullptr;
+  // The provider is a component of the scene: once it is destroyed, or the field names another
+  // component, the interface taken at creation may point at freed memory and is not handed out.
+  platform::Component* provider = AnalyticsProvider.Get();
+  if (!provider || !AnalyticsIF || dynamic_cast<IAnalytics*>(provider) != AnalyticsIF) return nullptr;
+  return AnalyticsIF;
 }
 
 int CAnalyticsManager::GetLevel() const {

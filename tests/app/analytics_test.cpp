@@ -54,6 +54,26 @@ TEST(Analytics, AProviderThatIsNotAnAnalyticsImplementationIsAnErrorAtCreation) 
   manager.OnLevelStarted();  // skipped
 }
 
+TEST(Analytics, AProviderReplacedAfterCreationIsNeverReachedThroughTheOldInterface) {
+  platform::RecordingAnalytics kit;
+  CVarnKitAnalyticsImplementor::SetKit(&kit);
+  platform::World world;
+  platform::SceneObject& o = world.CreateObject("Analytics");
+  o.SetActive(false);
+  auto& first = o.AddComponent<CVarnKitAnalyticsImplementor>();
+  auto& manager = o.AddComponent<CAnalyticsManager>();
+  manager.AnalyticsProvider = &first;
+  o.SetActive(true);
+  const IAnalytics* taken = manager.GetAnalyticsIF();
+  ASSERT_EQ(taken, static_cast<IAnalytics*>(&first));
+  // The field now names a second provider and the first one is freed.
+  manager.AnalyticsProvider = &world.CreateObject("Other").AddComponent<CVarnKitAnalyticsImplementor>();
+  world.DestroyImmediate(first);
+  EXPECT_NE(manager.GetAnalyticsIF(), taken);
+  manager.OnLevelStarted();  // must not call into the freed provider
+  CVarnKitAnalyticsImplementor::SetKit(nullptr);
+}
+
 TEST(Analytics, TheProviderHandsEveryOperationToTheKitWithItsArguments) {
   platform::RecordingAnalytics kit;
   CVarnKitAnalyticsImplementor::SetKit(&kit);
