@@ -1,9 +1,8 @@
 #include "disc/CProductSpecificLevelObject.h"
 
-#include <stdexcept>
-
 #include "app/CGameManagerBase.h"
 #include "app/CProductSpecificItemTags.h"
+#include "platform/core/Log.h"
 #include "util/CObjectPoolingSystem.h"
 #include "util/CSceneUtil.h"
 
@@ -25,11 +24,20 @@ void CProductSpecificLevelObject::LoadLevelObjects() {
   platform::SceneObject& root = GetSceneObject();
   for (const char* tag : {Tags::CMCamera, Tags::DiscSpawnPoint, Tags::Ground, Tags::Bomb, Tags::GoalPost})
     TaggedObjectCacher.CacheChildGameObjectsForGivenTag(root, tag);
-  platform::SceneObject* rig_object = TaggedObjectCacher.GetGameObjectAtForGivenTag(Tags::CMCamera, 0);
+  // Missing parts are reported, not thrown: a throw here would end the discovery of every later
+  // level of the scene, while the level itself still plays without them.
+  for (const char* tag : {Tags::Ground, Tags::GoalPost})
+    if (!FirstOfTag(tag))
+      platform::Log::DiagError("CProductSpecificLevelObject on '" + root.Path() + "': the level has no active \"" +
+                               tag + "\" object");
+  platform::SceneObject* rig_object = FirstOfTag(Tags::CMCamera);
   mCameraRig = rig_object ? rig_object->GetComponent<platform::ShotSelector>() : nullptr;
-  if (!mCameraRig)
-    throw std::logic_error("CProductSpecificLevelObject on '" + root.Path() +
-                           "': the first \"CMCamera\" object carries no camera rig (ShotSelector)");
+  if (!rig_object)
+    platform::Log::DiagError("CProductSpecificLevelObject on '" + root.Path() +
+                             "': the level has no active \"CMCamera\" object; the camera does not follow the discs");
+  else if (!mCameraRig)
+    platform::Log::DiagError("CProductSpecificLevelObject on '" + root.Path() +
+                             "': the first \"CMCamera\" object carries no camera rig (ShotSelector); the camera does not follow the discs");
   TaggedObjectCacher.SetActiveAllGameObjectForGivenTag(Tags::DiscSpawnPoint, false);
   TaggedObjectCacher.SetActiveAllGameObjectForGivenTag(Tags::Bomb, false);
   TaggedObjectCacher.SetActiveAllGameObjectForGivenTag(Tags::GoalPost, true);
@@ -46,12 +54,17 @@ void CProductSpecificLevelObject::MakeActive(CGameManagerBase& game_manager) {
   }
   DiscSpawnPoints = AsRefs(TaggedObjectCacher.CloneAllGameObjectsForGivenTag(Tags::DiscSpawnPoint, false, true));
   if (processor) processor->SetDiscSpawnPoints(DiscSpawnPoints);
-  GroundGameObject = TaggedObjectCacher.GetGameObjectAtForGivenTag(Tags::Ground, 0);
+  GroundGameObject = FirstOfTag(Tags::Ground);
   BombGameObjects = AsRefs(TaggedObjectCacher.CloneAllGameObjectsForGivenTag(Tags::Bomb, true, true));
-  GoalPostGameObject = TaggedObjectCacher.GetGameObjectAtForGivenTag(Tags::GoalPost, 0);
+  GoalPostGameObject = FirstOfTag(Tags::GoalPost);
 }
 
 void CProductSpecificLevelObject::DisposeAllLevelSpecificGarbage() {
   for (const auto& s : DiscSpawnPoints) CSceneUtil::Destroy(s.Get(), CObjectPoolingSystem::Instance);
   for (const auto& b : BombGameObjects) CSceneUtil::Destroy(b.Get(), CObjectPoolingSystem::Instance);
+}
+
+platform::SceneObject* CProductSpecificLevelObject::FirstOfTag(const char* tag) {
+  if (TaggedObjectCacher.GetObjectsOfGivenTag(tag).empty()) return nullptr;
+  return TaggedObjectCacher.GetGameObjectAtForGivenTag(tag, 0);
 }

@@ -43,5 +43,7 @@ class CProductSpecificLevelObject : public CLevelObject {
   platform::ShotSelector* CameraRig() const { return mCameraRig.Get(); }
 
  private:
+  // The first object found with `tag`, or none when the level has none.
+  platform::SceneObject* FirstOfTag(const char* tag);
   platform::Ref<platform::ShotSelector> mCameraRig;
 };

@@ -411,3 +411,47 @@ TEST(BadLevelData, IsReportedOnceAndNothingRuns) {
     EXPECT_EQ(w.GM().GetEndGameState(), EEndGameState::YetUndetermined);
   }
 }
+
+// A level without a usable camera rig, ground or goal post is reported naming the level, and is
+// still discovered and played: it only lacks that part.
+TEST(BadLevelData, AMissingLevelPartIsReportedAndTheLevelStillPlays) {
+  struct Case {
+    const char* child;        // the part of the level taken away
+    bool remove_rig_only;     // true: the object stays, without its ShotSelector
+    const char* report;
+  } cases[] = {{"CMCamera", false, "has no active \"CMCamera\" object"},
+               {"CMCamera", true, "carries no camera rig (ShotSelector)"},
+               {"Ground", false, "has no active \"Ground\" object"},
+               {"GoalPost", false, "has no active \"GoalPost\" object"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.report);
+    DiscWorld w;
+    LevelPlan plan;
+    plan.extra = [&](platform::World& world, platform::SceneObject& root) {
+      for (platform::SceneObject* child : root.Children()) {
+        if (child->GetName() != c.child) continue;
+        if (c.remove_rig_only) {
+          world.DestroyImmediate(*child->GetComponent<platform::ShotSelector>());
+        } else {
+          world.DestroyImmediate(*child);
+        }
+        break;
+      }
+    };
+    auto& level = w.AddLevel(plan);
+    EXPECT_NO_THROW(w.ShowAndStart(level));
+    CDiscLevelProcessor& p = w.Processor(level);
+    EXPECT_TRUE(p.IsLevelPlayable());
+    EXPECT_EQ(p.DiscGameObjects->size(), 3u);
+    int reports = 0;
+    for (const auto& line : w.Log().Lines())
+      if (line.level == platform::LogLevel::Error && line.message.find("Level01") != std::string::npos &&
+          line.message.find(c.report) != std::string::npos)
+        ++reports;
+    EXPECT_EQ(reports, 1);
+    // The level runs its rules: a disc off the ground loses it.
+    Place(w.Disc(level, 0), {0.0f, -1.5f, 0.0f});
+    w.Step(2);
+    EXPECT_EQ(w.GM().GetEndGameState(), EEndGameState::Fail);
+  }
+}
