@@ -392,6 +392,12 @@ void AutoplaySystem::Play(platform::World& world, CDiscLevelProcessor& proc, CGa
 void AutoplaySystem::Result(platform::World& world, CGameManagerBase& gm, double now) {
   if (in_level_ && !result_recorded_ && gm.EndGameState != EEndGameState::YetUndetermined) {
     if (phase_ == Phase::Holding) platform::Input::QueueRelease();
+    // A miss that takes the last health point brings the verdict in the frame it settles, before
+    // the watch could count it.
+    if (CDiscLevelProcessor* proc = current_proc_.Get();
+        phase_ == Phase::Watching && saw_moving_ && !saw_pass_ && gm.EndGameState == EEndGameState::Fail && proc &&
+        proc->Health <= 0)
+      ++current_.missed;
     phase_ = Phase::Idle;
     disc_ = nullptr;
     current_.won = gm.EndGameState == EEndGameState::Win;

@@ -129,11 +129,13 @@ TEST(AutoplayRun, ALevelItCannotPlanStillEndsTheRun) {
     const char* name;
     const char* find;     // in Level01 of Scene01, first occurrence
     const char* replace;
+    int first_missed;     // the misses of the first attempt's line
   };
   const Case cases[] = {
       // A waypoint given twice: the last segment has no length, so the level cannot be played.
-      {"unplayable", R"("ref": "Scene01/Level01/WP3")", R"("ref": "Scene01/Level01/WP2")"},
-      {"two-discs", R"("name": "Spawn2",)", R"("name": "Spawn2", "overrides": {".": {"active": false}},)"},
+      {"unplayable", R"("ref": "Scene01/Level01/WP3")", R"("ref": "Scene01/Level01/WP2")", 0},
+      // No pass is possible: three misses use up the health, the last one included in the count.
+      {"two-discs", R"("name": "Spawn2",)", R"("name": "Spawn2", "overrides": {".": {"active": false}},)", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -172,6 +174,9 @@ TEST(AutoplayRun, ALevelItCannotPlanStillEndsTheRun) {
       ASSERT_TRUE(std::regex_match(line, m, kLevelLine)) << line;
       EXPECT_EQ(m[2], "Scene01/Level01") << line;
       EXPECT_EQ(m[3], "fail") << line;
+      if (levels == 0) {
+        EXPECT_EQ(std::stoi(m[7]), c.first_missed) << line;
+      }
       ++levels;
     }
     EXPECT_GE(levels, 1);
