@@ -88,10 +88,48 @@ struct QueryFilter {
 
 struct RayCallback final : btCollisionWorld::RayResultCallback {
   QueryFilter filter;
+  btVector3 from{0, 0, 0};
+  btVector3 to{0, 0, 0};
   int child = -1;
   btVector3 normal{0, 0, 0};
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter.Accept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!filter.Accept(o)) return false;
+    if (o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    // Boxes get an exact slab test of our own: Bullet's convex ray casts miss a thin, wide box
+    // (an aiming plane) when the ray runs through its centre line.
+    const_cast<RayCallback*>(this)->TestBox(*o);
+    return false;
+  }
+  void TestBox(const btCollisionObject& o) {
+    const btTransform& t = o.getWorldTransform();
+    const btVector3 he = static_cast<const btBoxShape*>(o.getCollisionShape())->getHalfExtentsWithMargin();
+    const btVector3 p = t.invXform(from);
+    const btVector3 d = t.getBasis().transpose() * (to - from);
+    btScalar enter = 0, leave = m_closestHitFraction;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+      if (btFabs(d[i]) < btScalar(1e-12)) {
+        if (p[i] < -he[i] || p[i] > he[i]) return;
+        continue;
+      }
+      btScalar t0 = (-he[i] - p[i]) / d[i];
+      btScalar t1 = (he[i] - p[i]) / d[i];
+      if (t0 > t1) std::swap(t0, t1);
+      if (t0 > enter) {
+        enter = t0;
+        axis = i;
+      }
+      leave = std::min(leave, t1);
+      if (enter > leave) return;
+    }
+    if (axis < 0 || enter >= m_closestHitFraction) return;  // starts inside, or farther than the best
+    btVector3 n(0, 0, 0);
+    n[axis] = d[axis] > 0 ? btScalar(-1) : btScalar(1);
+    m_closestHitFraction = enter;
+    m_collisionObject = &o;
+    child = -1;
+    normal = t.getBasis() * n;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
     m_closestHitFraction = r.m_hitFraction;
@@ -994,6 +1032,8 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hi
   const btVector3 to = ToBt(origin + dir * reach);
   RayCallback cb;
   cb.filter = QueryFilter{mask, triggers == QueryTriggers::Collide};
+  cb.from = from;
+  cb.to = to;
   // Bullet's default convex ray test stops about a centimetre short; GJK is exact to the margin.
   cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   bt_->world.rayTest(from, to, cb);

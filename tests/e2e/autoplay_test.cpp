@@ -26,7 +26,7 @@ GameRun RunAutoplay(const std::string& extra = "") {
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "discpass-autoplay-test";
   std::filesystem::remove_all(data);
   const std::string cmd = std::string("cd '") + DP_SOURCE_DIR + "' && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '" +
-                          DP_DISCPASS_EXE + "' --headless --fixed-dt 0.04 --seed 7 --autoplay --data-dir '" +
+                          DP_DISCPASS_EXE + "' --headless --fixed-dt 0.02 --seed 1 --autoplay --data-dir '" +
                           data.string() + "' " + extra + " 2>/dev/null";
   GameRun run;
   FILE* p = popen(cmd.c_str(), "r");

@@ -245,3 +245,32 @@ TEST(QueriesBadInput, NonFiniteArgumentsAreReportedAndFindNothing) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+TEST(Raycast, AThinWideBoxIsHitWhereverTheRayCrossesIt) {
+  // An aiming plane: 80 x 0.02 x 80 m at disc height, rays from a camera above and behind.
+  struct Case {
+    glm::vec3 box_centre;
+    glm::vec3 origin;
+    glm::vec3 direction;
+  };
+  const Case cases[] = {
+      {{0.0f, 0.1f, 3.6f}, {0.0f, 8.89801121f, -1.57662976f}, {0.0f, -0.974737048f, 0.223355398f}},  // through the centre line
+      {{-0.0144f, 0.1f, 7.0f}, {-0.013752f, 8.898004f, 1.822998f}, {-0.130308f, -0.966449f, 0.221352f}},
+      {{0.0f, 0.1f, 0.0f}, {0.0f, 9.0f, 0.0f}, {0.0f, -1.0f, 0.0f}},  // straight down on its centre
+      {{0.0f, 0.1f, 0.0f}, {3.0f, 9.0f, -2.0f}, {0.1f, -1.0f, 0.3f}},
+  };
+  for (const Case& c : cases) {
+    PhysicsScene s;
+    s.Ground();
+    s.Box("Aim", c.box_centre, {80.0f, 0.02f, 80.0f}, true, 14);
+    s.StepPhysics(1);
+    RaycastHit hit;
+    ASSERT_TRUE(s.physics.Raycast(c.origin, c.direction, hit, PhysicsWorld::kUnlimited, LayerBit(14)))
+        << "ray from " << c.origin.x << "," << c.origin.y << "," << c.origin.z;
+    EXPECT_NEAR(hit.point.y, c.box_centre.y + 0.01f, 1e-3f);
+  }
+}
+}  // namespace
+}  // namespace physics_test
