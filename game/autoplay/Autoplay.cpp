@@ -270,11 +270,7 @@ void AutoplaySystem::Play(platform::World& world, CDiscLevelProcessor& proc, CGa
   if (!proc.IsLevelPlayable()) {
     // Its rules never run, so no verdict ever comes: give up on it rather than wait for ever.
     platform::Log::DiagError("autoplay: " + current_.name + " cannot be played (see the diagnostics above); giving up");
-    current_.coins = gm.CoinCollected;
-    current_.time_sec = now - level_start_;
-    results_.push_back(current_);
-    std::fprintf(options_.out, "%s\n", FormatLevelLine(current_).c_str());
-    Finish(world);
+    GiveUp(world, gm, now);
     return;
   }
   CDiscLogicController* referee = proc.DiscLogicController.Get();
@@ -297,11 +293,7 @@ void AutoplaySystem::Play(platform::World& world, CDiscLevelProcessor& proc, CGa
         // A level the player cannot finish: say so rather than throw forever.
         platform::Log::DiagWarning("autoplay: " + current_.name + " not finished after " +
                                    std::to_string(kMaxThrowsPerLevel) + " throws; giving up");
-        current_.coins = gm.CoinCollected;
-        current_.time_sec = now - level_start_;
-        results_.push_back(current_);
-        std::fprintf(options_.out, "%s\n", FormatLevelLine(current_).c_str());
-        Finish(world);
+        GiveUp(world, gm, now);
         return;
       }
       disc_ = disc;
@@ -482,6 +474,14 @@ void AutoplaySystem::Overview(platform::World& world, CDiscLevelProcessor& proc,
   overview_frame_ = -1;
   wait_until_ = now + 0.5;
   if (CAppBase* app = CAppBase::Instance.Get()) app->PassLevel();
+}
+
+void AutoplaySystem::GiveUp(platform::World& world, CGameManagerBase& gm, double now) {
+  current_.coins = gm.CoinCollected;
+  current_.time_sec = now - level_start_;
+  results_.push_back(current_);
+  std::fprintf(options_.out, "%s\n", FormatLevelLine(current_).c_str());
+  Finish(world);
 }
 
 void AutoplaySystem::Finish(platform::World& world) {

@@ -75,6 +75,8 @@ class AutoplaySystem final : public platform::FrameSystem {
   void Play(platform::World& world, CDiscLevelProcessor& proc, CGameManagerBase& gm, double now);
   void Result(platform::World& world, CGameManagerBase& gm, double now);
   void Finish(platform::World& world);
+  // Records the level being played as not won, prints its line and ends the run.
+  void GiveUp(platform::World& world, CGameManagerBase& gm, double now);
   // The overview picture of the level being shown; true once it is taken and the level skipped.
   void Overview(platform::World& world, CDiscLevelProcessor& proc, double now);
   bool ClickButtonFor(platform::World& world, const char* method);
