@@ -18,6 +18,7 @@
 #include "services/CVarnKitAnalyticsImplementor.h"
 #include "ui/CGameplayUIBase.h"
 #include "ui/CRewardData.h"
+#include "platform/storage/EnumNames.h"
 
 void RegisterAppTypes() {
   using platform::TypeRegistry;
@@ -76,4 +77,8 @@ void RegisterAppTypes() {
 
   TypeRegistry::Register<CAnalyticsManager>();
   TypeRegistry::Register<CVarnKitAnalyticsImplementor>();
+
+  // A level's fog mode by the engine's numbers (or names); any other number is refused, naming
+  // its file, object and field.
+  platform::EnumNames::RegisterValues("*", "mFogMode", {{"Linear", 1}, {"Exponential", 2}, {"ExponentialSquared", 3}});
 }

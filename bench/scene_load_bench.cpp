@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/assets/JsonText.h"
 #include "platform/assets/SceneLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -43,6 +44,54 @@ void BM_LoadSceneOf1000Objects(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_LoadSceneOf1000Objects)->Unit(benchmark::kMillisecond);
+
+// The same kind of scene at 10 k and 100 k objects, a tenth of them at the top level: the load
+// must stay linear, so the per-object cost (items_per_second) of the two sizes must be within
+// 1.5 of each other.
+std::string LargeSceneText(int objects) {
+  std::string s = R"({"version": 1, "objects": [)";
+  for (int g = 0; g < objects / 10; ++g) {
+    if (g) s += ",";
+    s += R"({"name": "Group)" + std::to_string(g) + R"(", "active": true, "position": [)" + std::to_string(g % 100) +
+         R"(, 0, 0], "children": [)";
+    for (int i = 0; i < 9; ++i) {
+      if (i) s += ",";
+      s += R"({"name": "Item)" + std::to_string(i) + R"(", "position": [0, 0, )" + std::to_string(i) +
+           R"(], "components": [{"type": "BoxCollider", "fields": {"IsTrigger": true}}]})";
+    }
+    s += "]}";
+  }
+  s += "]}";
+  return s;
+}
+
+void BM_LoadLargeScene(benchmark::State& state) {
+  platform::RegisterPhysicsTypes();
+  const int objects = static_cast<int>(state.range(0));
+  const std::string text = LargeSceneText(objects);
+  platform::SceneLoader loader(std::filesystem::temp_directory_path());
+  for (auto _ : state) {
+    platform::World world;
+    auto roots = loader.LoadSceneText(world, "bench.json", text);
+    benchmark::DoNotOptimize(roots.data());
+    state.PauseTiming();
+    world.Shutdown();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * objects);
+}
+BENCHMARK(BM_LoadLargeScene)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+void BM_ParseLargeScene(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  const std::string text = LargeSceneText(objects);
+  for (auto _ : state) {
+    auto doc = platform::ParseJsonText(text, "bench.json");
+    benchmark::DoNotOptimize(doc.size());
+  }
+  state.SetItemsProcessed(state.iterations() * objects);
+}
+BENCHMARK(BM_ParseLargeScene)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "app/RegisterApp.h"
 #include "debug/RegisterDebugTypes.h"
 #include "disc/RegisterDisc.h"
+#include "game/CommandLineLimits.h"
 #include "game/autoplay/Autoplay.h"
 #include "foundation/Register.h"
 #include "guidance/RegisterGuidanceTypes.h"
@@ -37,6 +38,7 @@
 #include "platform/render/RenderScriptVerbs.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/storage/Folders.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/AnimationClip.h"
@@ -56,10 +58,10 @@ namespace game {
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptions& out) {
   CLI::App app{"Disc Pass: flick the disc between the other two."};
   app.add_flag("--headless", out.headless, "Run without a window or audio device");
-  app.add_option("--frames", out.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", out.frames, "Stop after N frames")->check(FrameCount());
   app.add_option("--fixed-dt", out.fixed_dt, "Simulate every clock with S seconds per frame (deterministic)")
-      ->check(CLI::Range(1e-4, 1.0));
-  app.add_option("--seed", out.seed, "Seed of the random generator (default: from the clock)");
+      ->check(FixedStep());
+  app.add_option("--seed", out.seed, "Seed of the random generator (default: from the clock)")->check(Seed());
   std::string screen;
   app.add_option("--screen", screen, "The game's screen in pixels, WxH (default 1080x1920)");
   app.add_option("--data-dir", out.data_dir, "Where stored settings and analytics are written");
@@ -68,13 +70,15 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
   app.add_option("--input-script", out.input_script, "Play scripted input from FILE")->check(CLI::ExistingFile);
   app.add_flag("--sandbox", out.sandbox, "A ground, walls and three discs to flick with the mouse (tuning)");
   app.add_flag("--keep-log", out.keep_log, "Keep the game's log on (the pooling system switches it off)");
-  app.add_option("--screenshot", out.screenshot, "Write a PNG of one frame to FILE");
+  app.add_option("--screenshot", out.screenshot, "Write a PNG of one frame to FILE")->check(WritableFile());
   app.add_option("--screenshot-frame", out.screenshot_frame, "The frame --screenshot takes (default 1)")
-      ->check(CLI::NonNegativeNumber);
-  app.add_flag("--autoplay", out.autoplay,
+      ->check(FrameCount());
+  auto* autoplay = app.add_flag("--autoplay", out.autoplay,
                "Play every level through pointer input, print one line per level and a summary, then quit");
   app.add_option("--autoplay-overview", out.autoplay_overview,
-                 "With the autoplay: picture every level from above into DIR (LevelNN.png) instead of playing");
+                 "With the autoplay: picture every level from above into DIR (LevelNN.png) instead of playing")
+      ->check(WritableFolder())
+      ->excludes(autoplay);
   try {
     app.parse(argc, argv);
     if (!screen.empty()) {
@@ -87,7 +91,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
       out.screen_height = h;
     }
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // Help is a normal end; every refusal is a bad command line (docs/command-line.md).
+    return app.exit(e) == 0 ? 0 : 2;
   }
   return std::nullopt;
 }
@@ -165,6 +170,7 @@ namespace {
 // destroyed its objects with every system still attached.
 struct Runtime {
   std::unique_ptr<platform::Folders> folders;
+  std::unique_ptr<platform::DataFolderLock> folder_lock;
   std::unique_ptr<platform::SettingsStore> settings;
   std::unique_ptr<platform::Resources> resources;
   std::unique_ptr<platform::HapticsBackend> haptics;
@@ -220,6 +226,12 @@ int RunGame(const GameOptions& options) {
   Runtime rt;
   try {
     rt.folders = std::make_unique<platform::Folders>(options.data_dir, options.assets_dir);
+    rt.folder_lock = std::make_unique<platform::DataFolderLock>(rt.folders->Data());
+    if (!rt.folder_lock->Held()) {
+      std::fprintf(stderr, "discpass: %s\n", rt.folder_lock->Problem().c_str());
+      return 2;
+    }
+    if (!rt.folder_lock->Problem().empty()) Log::DiagWarning(rt.folder_lock->Problem());
     rt.settings = std::make_unique<platform::SettingsStore>(rt.folders->Data() / "settings.db");
     rt.resources = std::make_unique<platform::Resources>(rt.folders->Assets() / "Resources");
     rt.resources->AddSynthesisedSounds();
@@ -259,6 +271,7 @@ int RunGame(const GameOptions& options) {
   }
   rt.world = std::make_unique<platform::World>(std::move(clock));
   platform::World& world = *rt.world;
+  world.AddSystem(*rt.settings);  // takes in the store's reports between frames, flushes on a pause
   platform::Input::SetScreen({options.screen_width, options.screen_height});
   platform::Time::SetFixedDeltaTime(rt.project.fixed_step);
   platform::Layers::SetNames(rt.project.layers);
@@ -313,7 +326,15 @@ int RunGame(const GameOptions& options) {
     // Beside any script, before the window's events: its input reaches the frame like a finger's.
     AutoplayOptions autoplay_options;
     autoplay_options.overview_dir = options.autoplay_overview;
-    if (!autoplay_options.overview_dir.empty()) std::filesystem::create_directories(autoplay_options.overview_dir);
+    if (!autoplay_options.overview_dir.empty()) {
+      std::error_code ec;
+      std::filesystem::create_directories(autoplay_options.overview_dir, ec);
+      if (ec || !std::filesystem::is_directory(autoplay_options.overview_dir)) {
+        std::fprintf(stderr, "discpass: --autoplay-overview: folder '%s' cannot be made: %s\n",
+                     autoplay_options.overview_dir.c_str(), ec ? ec.message().c_str() : "it is not a folder");
+        return 2;
+      }
+    }
     rt.autoplay = std::make_unique<AutoplaySystem>(autoplay_options);
     world.AddSystem(*rt.autoplay);
   }

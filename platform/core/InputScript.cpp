@@ -177,11 +177,16 @@ InputScript InputScript::Parse(std::string_view text, std::string file_name) {
   int previous_line = 0;
   int line = 0;
   size_t pos = 0;
+  if (text.size() > kMaxBytes)
+    throw InputScriptError(fmt::format("{}: {} bytes, over the limit of {} MiB", script.file_name_, text.size(),
+                                       kMaxBytes >> 20));
   while (pos <= text.size()) {
-    size_t eol = text.find('\n', pos);
+    // A line ends at "\n", "\r\n" or a lone "\r" (old Mac files), so each counts as one line.
+    size_t eol = text.find_first_of("\r\n", pos);
     if (eol == std::string_view::npos) eol = text.size();
     std::string_view content = text.substr(pos, eol - pos);
     pos = eol + 1;
+    if (eol + 1 < text.size() && text[eol] == '\r' && text[eol + 1] == '\n') ++pos;
     ++line;
 
     content = content.substr(0, content.find('#'));
@@ -192,6 +197,10 @@ InputScript InputScript::Parse(std::string_view text, std::string file_name) {
     NumberFault fault = ParseNumber(words[0], time);
     if (fault != NumberFault::None) throw error(line, NumberFaultText("time", words[0], fault));
     if (time < 0.0) throw error(line, fmt::format("time {} is negative", Quoted(words[0])));
+    if (time > kMaxTimeSec)
+      throw error(line, fmt::format("time {} is later than the limit of {} s", Quoted(words[0]), kMaxTimeSec));
+    if (script.actions_.size() >= kMaxActions)
+      throw error(line, fmt::format("more than {} actions; a script may have at most that many", kMaxActions));
     if (!script.actions_.empty() && time < script.actions_.back().time)
       throw error(line, fmt::format("time {} is earlier than {} on line {} (times must not decrease)",
                                     Quoted(words[0]), Quoted(previous_time_word), previous_line));
@@ -226,11 +235,14 @@ InputScript InputScript::Load(const std::string& path) {
   std::string text;
   char buffer[65536];
   size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  // Read one byte past the limit at most: a device or an endless pipe ends in a message.
+  while (text.size() <= kMaxBytes && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
   const bool failed = std::ferror(file) != 0;
   const int saved_errno = errno;
   std::fclose(file);
   if (failed) throw InputScriptError(fmt::format("{}: cannot read ({})", path, std::strerror(saved_errno)));
+  if (text.size() > kMaxBytes)
+    throw InputScriptError(fmt::format("{}: larger than the limit of {} MiB", path, kMaxBytes >> 20));
   return Parse(text, path);
 }
 

@@ -1,5 +1,9 @@
 #include "platform/storage/Folders.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -77,29 +81,96 @@ bool Exists(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
-std::optional<std::string> Read(const std::filesystem::path& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return std::nullopt;
+std::string SizeText(size_t bytes) {
+  if (bytes >= (size_t{1} << 20) && bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  if (bytes >= (size_t{1} << 10) && bytes % (size_t{1} << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+std::optional<std::string> Read(const std::filesystem::path& path, std::string* problem, size_t max_bytes) {
+  auto fail = [&](const std::string& why) -> std::optional<std::string> {
+    if (problem) *problem = "'" + path.string() + "' " + why;
+    return std::nullopt;
+  };
+  // Non-blocking, so naming a pipe cannot hang the open; the checks below are made on what was
+  // opened, not on the name.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(std::string("cannot be read: ") + std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file (a device or a pipe); not read");
+  }
+  if (static_cast<unsigned long long>(st.st_size) > max_bytes) {
+    ::close(fd);
+    return fail("is " + std::to_string(st.st_size) + " bytes, over the limit of " + SizeText(max_bytes) + "; not read");
+  }
   std::string out;
+  out.reserve(static_cast<size_t>(st.st_size));
   char buffer[16384];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return std::nullopt;
+  while (true) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      return fail(std::string("cannot be read: ") + std::strerror(err));
+    }
+    if (n == 0) break;
+    out.append(buffer, static_cast<size_t>(n));
+    if (out.size() > max_bytes) {
+      // It grew while being read.
+      ::close(fd);
+      return fail("grew over the limit of " + SizeText(max_bytes) + " while it was read; not read");
+    }
+  }
+  ::close(fd);
   return out;
 }
 
 bool Write(const std::filesystem::path& path, std::string_view bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) {
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  std::string temp = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
     Log::DiagError("file '" + path.string() + "' cannot be written: " + std::strerror(errno));
     return false;
   }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) Log::DiagError("file '" + path.string() + "' was not written completely");
-  return ok;
+  auto fail = [&](const char* step, int err) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    Log::DiagError("file '" + path.string() + "' was not written (" + step + ": " + std::strerror(err) +
+                   "); the old file, if any, is as it was");
+    return false;
+  };
+  ::fchmod(fd, 0644);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return fail("writing", n < 0 ? errno : ENOSPC);
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) return fail("flushing to the disk", errno);
+  if (::close(fd) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    Log::DiagError("file '" + path.string() + "' was not written (closing: " + std::strerror(err) + ")");
+    return false;
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    Log::DiagError("file '" + path.string() + "' was not written (replacing it: " + std::strerror(err) + ")");
+    return false;
+  }
+  // The rename lives in the folder: flush it too, or a power cut may undo it.
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
 }
 
 }  // namespace Files

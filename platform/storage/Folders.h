@@ -50,10 +50,21 @@ class Folders {
 
 // Plain file access at a path taken as given.
 namespace Files {
+// The largest file the game reads (assets, object files): a reference to a huge file or to a
+// device must end in a message, not in memory running out.
+inline constexpr size_t kMaxReadBytes = size_t{64} << 20;
+
 bool Exists(const std::filesystem::path& path);
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> Read(const std::filesystem::path& path);
-// Creates or truncates the file and writes `bytes`; false (reported) on failure.
+// The whole file, or nothing when it cannot be read, is not a regular file (a device, a pipe, a
+// folder) or is larger than `max_bytes`; `problem` then says which, naming the file and the limit.
+std::optional<std::string> Read(const std::filesystem::path& path, std::string* problem = nullptr,
+                                size_t max_bytes = kMaxReadBytes);
+// "64 MiB", for messages.
+std::string SizeText(size_t bytes);
+// Replaces the file with `bytes` so that a crash or a power cut leaves the old file or the new
+// one, never an empty or half one: a temporary file in the same folder, flushed to the disk,
+// renamed over the old one, then the folder flushed (without that a rename may not survive a
+// power cut). False (reported, naming the file) on failure; the old file is then untouched.
 bool Write(const std::filesystem::path& path, std::string_view bytes);
 }  // namespace Files
 

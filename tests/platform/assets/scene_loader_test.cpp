@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Transform.h"
+#include "platform/storage/Folders.h"
 #include "tests/platform/assets/AssetsFixture.h"
 
 using namespace platform;
@@ -206,6 +207,11 @@ TEST_P(SceneFaults, StopTheLoadWithOneMessageAndLeaveNothingBehind) {
   Write("prefabs/Disc.json", kDiscPrefab);
   Write("prefabs/Loop.json", R"({"root": {"name": "L", "children": [{"prefab": "prefabs/Loop.json"}]}})");
   Write("prefabs/Broken.json", R"({"root": {"name": "B", "components": [{"type": "TestRing", "fields": {"Radius": "wide"}}]}})");
+  Write("prefabs/Huge.json", R"({"root": {"name": "H", "components": [{"type": "TestRing", "fields": {"Radius": 1e999}}]}})");
+  // A device behind an ordinary name, and a file past the size limit (sparse: it costs no disk).
+  std::filesystem::create_symlink("/dev/zero", Assets() / "prefabs" / "Zero.json");
+  Write("prefabs/Big.json", "{}");
+  std::filesystem::resize_file(Assets() / "prefabs" / "Big.json", platform::Files::kMaxReadBytes + 1);
   Write("scenes/Bad.json", GetParam().scene);
   ScopedLogCapture capture;
   LoadThroughWorld("scenes/Bad.json");
@@ -264,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"scenes/Bad.json", "bad JSON at byte 26"}},
         Fault{"MissingPrefabFile",
               R"({"objects": [{"name": "A", "children": [{"prefab": "prefabs/Nope.json"}]}]})",
-              {"prefabs/Nope.json", "cannot read"}},
+              {"prefabs/Nope.json", "cannot be read"}},
         Fault{"PrefabPathLeavingTheFolder",
               R"({"objects": [{"prefab": "../secret.json"}]})",
               {"../secret.json", "'..' would leave the folder"}},
@@ -295,7 +301,22 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"RotationOfTheWrongShape",
               R"({"objects": [{"name": "A", "rotation": [1, 2]}]})",
               {"object 'A'", "field 'rotation'"}},
-        Fault{"NotASceneFile", R"([1, 2, 3])", {"scenes/Bad.json", "expects an object"}}),
+        Fault{"NotASceneFile", R"([1, 2, 3])", {"scenes/Bad.json", "expects an object"}},
+        Fault{"KeyGivenTwice",
+              R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"Speed": 1, "Speed": 2}}]}]})",
+              {"scenes/Bad.json", "field 'objects[0].components[0].fields.Speed'", "given twice"}},
+        Fault{"NumberTooLargeForJsonInAPrefab",
+              R"({"objects": [{"name": "A", "children": [{"prefab": "prefabs/Huge.json"}]}]})",
+              {"prefabs/Huge.json", "bad JSON at byte", "number overflow"}},
+        Fault{"PrefabThatIsADevice",
+              R"({"objects": [{"name": "A", "children": [{"prefab": "prefabs/Zero.json"}]}]})",
+              {"prefabs/Zero.json", "not a regular file"}},
+        Fault{"PrefabPastTheSizeLimit",
+              R"({"objects": [{"name": "A", "children": [{"prefab": "prefabs/Big.json"}]}]})",
+              {"prefabs/Big.json", "over the limit of 64 MiB"}},
+        Fault{"NegativeScale",
+              R"({"objects": [{"name": "Ground", "scale": [10, -1, 10]}]})",
+              {"object 'Ground'", "field 'scale'", "above 0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneLoaderTest, ALoadOutsideTheBuildListActivatesItsTopLevelObjectsAsOne) {
