@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <fstream>
 
 #include "game/Game.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "tests/platform/storage/TempDir.h"
 
 namespace {
 
@@ -36,25 +40,68 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.screenshot_frame, 30);
 }
 
-TEST(CommandLine, RefusesBadValues) {
-  const std::vector<std::vector<const char*>> bad = {
+TEST(CommandLine, RefusesBadValuesAsABadCommandLine) {
+  testutil::TempDir dir;
+  const std::string file = (dir / "plain.txt").string();
+  testutil::WriteFile(file, "x");
+  const std::string folder = dir.Path().string();
+  const std::vector<std::vector<std::string>> bad = {
       {"--screen", "1080"}, {"--screen", "0x100"}, {"--screen", "100x100x3"}, {"--fixed-dt", "0"},
       {"--fixed-dt", "abc"}, {"--frames", "-3"}, {"--input-script", "/no/such/file"}, {"--no-such-flag"},
+      // A run that could never end, a clock that is not fixed, a seed that wraps.
+      {"--frames", "99999999999999999999999"}, {"--frames", "100000001"}, {"--screenshot-frame", "1e9"},
+      {"--fixed-dt", "nan"}, {"--fixed-dt", "inf"}, {"--fixed-dt", "1e-300"},
+      {"--seed", "-1"}, {"--seed", "18446744073709551616"}, {"--seed", "+5"}, {"--seed", "0x10"},
+      // Pictures that could not be written, and flags that contradict each other.
+      {"--screenshot", "/no/such/folder/shot.png"}, {"--screenshot", folder},
+      {"--autoplay-overview", file}, {"--autoplay-overview", file + "/below"},
+      {"--autoplay", "--autoplay-overview", folder},
   };
-  for (const auto& args : bad) {
+  for (const auto& words : bad) {
+    std::vector<const char*> args;
+    for (const std::string& w : words) args.push_back(w.c_str());
     game::GameOptions o;
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     auto code = Parse(args, o);
-    testing::internal::GetCapturedStderr();
+    const std::string err = testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(code) << args[0];
-    EXPECT_NE(*code, 0) << args[0];
+    ASSERT_TRUE(code) << words[0] << " " << words.back();
+    EXPECT_EQ(*code, 2) << words[0] << " " << words.back();
+    EXPECT_NE(err.find(words.size() > 2 ? "--autoplay" : words[0]), std::string::npos) << err;
   }
 }
 
-TEST(HeadlessRun, RunsTheRequestedFramesDeterministically) {
+TEST(CommandLine, TakesTheEdgesOfEveryRange) {
   game::GameOptions o;
+  EXPECT_FALSE(Parse({"--seed", "18446744073709551615", "--frames", "100000000", "--fixed-dt", "0.0001"}, o));
+  EXPECT_EQ(*o.seed, 18446744073709551615u);
+  EXPECT_EQ(o.frames, 100000000);
+  EXPECT_DOUBLE_EQ(*o.fixed_dt, 0.0001);
+  game::GameOptions zero;
+  EXPECT_FALSE(Parse({"--seed", "0", "--frames", "0", "--fixed-dt", "1"}, zero));
+  EXPECT_EQ(*zero.seed, 0u);
+}
+
+// A folder of the autoplay's pictures that is a file was an uncaught exception (exit 134); the
+// game itself now says so and stops with the documented code.
+TEST(CommandLine, AnOverviewFolderThatIsAFileStopsTheStartWithCodeTwo) {
+  testutil::TempDir dir;
+  testutil::WriteFile(dir / "plain.txt", "x");
+  const std::string cmd = std::string("'") + DP_DISCPASS_EXE + "' --headless --data-dir '" + (dir / "data").string() +
+                          "' --autoplay-overview '" + (dir / "plain.txt").string() + "' > /dev/null 2> '" +
+                          (dir / "err.txt").string() + "'";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(testutil::ReadFile(dir / "err.txt").find("is a file, not a folder"), std::string::npos);
+}
+
+TEST(HeadlessRun, RunsTheRequestedFramesDeterministically) {
+  testutil::TempDir dir;
+  game::GameOptions o;
+  o.data_dir = (dir / "data").string();
+  o.assets_dir = (dir / "no-assets").string();  // whatever the working folder holds
   o.headless = true;
   o.frames = 120;
   o.fixed_dt = 0.02;
@@ -67,7 +114,8 @@ TEST(HeadlessRun, RunsTheRequestedFramesDeterministically) {
 }
 
 TEST(HeadlessRun, AScriptDrivesInputAndQuits) {
-  std::string path = ::testing::TempDir() + "/discpass-e2e-script.txt";
+  testutil::TempDir dir;
+  std::string path = (dir / "script.txt").string();
   {
     std::ofstream f(path);
     f << "# press, drag and quit\n0.1 press 540 300\n0.2 move 540 100\n0.3 release\n0.5 quit\n";
@@ -76,13 +124,15 @@ TEST(HeadlessRun, AScriptDrivesInputAndQuits) {
   o.headless = true;
   o.fixed_dt = 0.02;
   o.input_script = path;
+  o.data_dir = (dir / "data").string();
   platform::ScopedLogCapture log;
   EXPECT_EQ(game::RunGame(o), 0);
   EXPECT_NEAR(platform::Time::Now(), 0.5f, 1e-5f);
 }
 
 TEST(HeadlessRun, AMalformedScriptStopsBeforeTheRunWithItsLine) {
-  std::string path = ::testing::TempDir() + "/discpass-e2e-bad.txt";
+  testutil::TempDir dir;
+  std::string path = (dir / "bad.txt").string();
   {
     std::ofstream f(path);
     f << "0.1 press 540 300\n0.2 jump 1 2\n";
@@ -91,6 +141,7 @@ TEST(HeadlessRun, AMalformedScriptStopsBeforeTheRunWithItsLine) {
   o.headless = true;
   o.fixed_dt = 0.02;
   o.input_script = path;
+  o.data_dir = (dir / "data").string();
   testing::internal::CaptureStderr();
   int code = game::RunGame(o);
   std::string err = testing::internal::GetCapturedStderr();

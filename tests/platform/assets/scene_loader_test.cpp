@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Transform.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/storage/Folders.h"
 #include "tests/platform/assets/AssetsFixture.h"
 
@@ -388,4 +390,38 @@ TEST_F(SceneLoaderTest, ALoadCalledDirectlyThrowsOneErrorWithItsParts) {
     ASSERT_TRUE(e.ByteOffset().has_value());
     EXPECT_EQ(*e.ByteOffset(), 17u);
   }
+}
+
+// A value corrected while the game runs names the file it was authored in, and is said once for
+// that file, object and field, however many clones of the template there are.
+TEST_F(SceneLoaderTest, ACorrectedValueNamesItsFileOnceForAllClones) {
+  platform::RegisterPhysicsTypes();
+  platform::PhysicsWorld physics;
+  world.AddSystem(physics);
+  Write("prefabs/Puck.json", R"({"root": {"name": "Puck", "children": [{"name": "Rim",
+      "components": [{"type": "RigidBody", "fields": {"Mass": -1}}]}]}})");
+  ScopedLogCapture capture;
+  SceneObject& model = loader->PrefabTemplate(world, "prefabs/Puck.json");
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& copy = world.Instantiate(model);
+    copy.SetName("cloned Puck " + std::to_string(i));
+  }
+  world.Step();
+  const auto diag = capture.Sink().Messages(LogChannel::Diagnostics);
+  ASSERT_EQ(diag.size(), 1u);
+  EXPECT_EQ(diag[0], "prefabs/Puck.json: RigidBody.Mass on 'Puck/Rim': -1 is not valid; using 1");
+  world.RemoveSystem(physics);
+}
+
+TEST(ShortObjectPath, AVeryDeepPathIsCutInTheMiddle) {
+  std::string deep = "Course";
+  for (int i = 0; i < 10000; ++i) deep += "/a";
+  const std::string cut = platform::ShortObjectPath(deep);
+  EXPECT_LE(cut.size(), 160u);
+  EXPECT_EQ(cut.rfind("Course/a/a", 0), 0u);
+  EXPECT_NE(cut.find(" ... "), std::string::npos);
+  EXPECT_EQ(cut.substr(cut.size() - 4), "/a/a");
+  EXPECT_EQ(platform::ShortObjectPath("Course/Disc"), "Course/Disc");
+  const platform::AssetError e("scenes/Deep.json", deep, "children", "objects nest deeper than 128");
+  EXPECT_LT(std::string(e.what()).size(), 260u);
 }

@@ -112,7 +112,8 @@ TEST(SettingsStoreProcess, TheCoinTotalSurvivesAQuitWithoutClosing) {
   // The child adds 30 and leaves without running a single destructor.
   int code = RunInChild([&] {
     SettingsStore* store = new SettingsStore(db);
-    store->SetInt("TotalCoins", store->GetInt("TotalCoins") + 30);
+    store->AddInt("TotalCoins", 30);
+    if (!store->Flush()) _exit(2);
     _exit(store->GetInt("TotalCoins") == 80 ? 0 : 1);
   });
   ASSERT_EQ(code, 0);
@@ -120,7 +121,7 @@ TEST(SettingsStoreProcess, TheCoinTotalSurvivesAQuitWithoutClosing) {
   EXPECT_EQ(after.GetInt("TotalCoins"), 80);
 }
 
-TEST(SettingsStoreProcess, AProcessKilledMidLoopLosesNoWriteThatHadReturned) {
+TEST(SettingsStoreProcess, AProcessKilledMidLoopLosesNoWriteThatWasFlushed) {
   TempDir dir;
   const auto db = dir / "settings.db";
   // Kill after different numbers of acknowledged writes, each round going on from the last.
@@ -139,6 +140,8 @@ TEST(SettingsStoreProcess, AProcessKilledMidLoopLosesNoWriteThatHadReturned) {
       for (int i = start + 1;; ++i) {
         if (!store->SetInt("TotalCoins", i)) _exit(3);
         store->SetInt("Spare" + std::to_string(i % 5), i);  // more pages, more to tear
+        // Acknowledged once the writer says it is committed.
+        if (!store->Flush()) _exit(5);
         if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
       }
     }
