@@ -1,5 +1,6 @@
 #include "app/CUserPersistentData.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -37,17 +38,39 @@ void CUserPersistentData::Awake() {
     Reset();
     ForceReset = false;
   }
+  SeenLoadGeneration = Store().LoadGeneration();
+  if (!Store().IsLoaded()) {
+    // Another program holds the file, so its values are not known yet: no first launch is decided
+    // on a guess. The total counts this session's coins until the stored ones arrive (Update).
+    IsFirstTimeLaunch = false;
+    TotalCoins = Store().GetInt(TotalCoinsKey, 0);
+    return;
+  }
+  TakeStoredValues(0);
+}
+
+void CUserPersistentData::TakeStoredValues(int session_coins) {
   IsFirstTimeLaunch = Store().GetInt(IsInitKey, 0) == 0;
   if (IsFirstTimeLaunch) {
     Store().SetInt(IsInitKey, 1);
-    TotalCoins = InitialCoinValue;
+    TotalCoins = SaturatedSum(InitialCoinValue, session_coins);
     Save();
   } else {
     TotalCoins = Store().GetInt(TotalCoinsKey, 0);
   }
 }
 
-void CUserPersistentData::Save() { Store().SetInt(TotalCoinsKey, TotalCoins); }
+// The store is brought to the total in memory by adding the difference in the file
+// (`value = value + n`): a sum computed here and written over the stored one would lose what
+// another writer added meanwhile.
+void CUserPersistentData::WriteTotal() {
+  const int64_t difference = static_cast<int64_t>(TotalCoins) - Store().GetInt(TotalCoinsKey, 0);
+  if (difference != 0 || !Store().HasKey(TotalCoinsKey))
+    Store().AddInt(TotalCoinsKey, static_cast<int>(std::clamp<int64_t>(difference, std::numeric_limits<int>::min(),
+                                                                        std::numeric_limits<int>::max())));
+}
+
+void CUserPersistentData::Save() { WriteTotal(); }
 
 void CUserPersistentData::Reset() {
   Store().SetInt(TotalCoinsKey, 0);
@@ -56,7 +79,7 @@ void CUserPersistentData::Reset() {
 
 void CUserPersistentData::AddCoins(int val) {
   TotalCoins = SaturatedSum(TotalCoins, val);
-  Store().SetInt(TotalCoinsKey, TotalCoins);
+  WriteTotal();
 }
 
 bool CUserPersistentData::SpendCoins(int val) {
@@ -67,7 +90,7 @@ bool CUserPersistentData::SpendCoins(int val) {
   }
   if (TotalCoins < val) return false;
   TotalCoins -= val;
-  Store().SetInt(TotalCoinsKey, TotalCoins);
+  WriteTotal();
   return true;
 }
 
@@ -81,12 +104,18 @@ void CUserPersistentData::BookCoins(int val) {
     platform::Log::DiagError("CUserPersistentData: " + std::to_string(val) + " coins could not be booked: no store is open");
     return;
   }
-  store->SetInt(TotalCoinsKey, SaturatedSum(store->GetInt(TotalCoinsKey, 0), val));
+  store->AddInt(TotalCoinsKey, val);
 }
 
 void CUserPersistentData::Update() {
   using platform::Input;
   using platform::Key;
+  if (Store().LoadGeneration() != SeenLoadGeneration) {
+    // The stored values arrived once a lock held since the start was gone; they already hold
+    // this session's coins.
+    SeenLoadGeneration = Store().LoadGeneration();
+    TakeStoredValues(TotalCoins);
+  }
   if (Input::GetKey(Key::R) && Input::GetKey(Key::T) && Timer.Tock() > 5.0f) {
     Reset();
     Timer.Tick();

@@ -48,6 +48,10 @@ class CUserPersistentData : public platform::Component {
 
  private:
   platform::SettingsStore& Store();
+  // `session_coins`: earned before the stored values could be read (kept on a first launch too).
+  void TakeStoredValues(int session_coins);
+  void WriteTotal();
+  int SeenLoadGeneration = 0;
   // Without a store the game still runs; the values then last only as long as this object.
   std::unique_ptr<platform::SettingsStore> OwnStore;
 };

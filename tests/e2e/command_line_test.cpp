@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/storage/DataFolderLock.h"
 #include "tests/platform/storage/TempDir.h"
 
 namespace {
@@ -147,6 +150,49 @@ TEST(HeadlessRun, AMalformedScriptStopsBeforeTheRunWithItsLine) {
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, 2);
   EXPECT_NE(err.find(path + ":2:"), std::string::npos) << err;
+}
+
+}  // namespace
+
+namespace {
+
+// A second game on one data folder would keep its own total in memory and overwrite the first
+// one's coins: it is told the folder is in use and does not start.
+TEST(HeadlessRun, ASecondGameOnTheSameDataFolderDoesNotStart) {
+  testutil::TempDir dir;
+  const std::filesystem::path data = dir / "data";
+  std::filesystem::create_directories(data);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t first = fork();
+  if (first == 0) {
+    platform::DataFolderLock* lock = new platform::DataFolderLock(data);  // the running game's
+    const char ok = lock->Held() ? 'y' : 'n';
+    if (write(ready[1], &ok, 1) != 1) _exit(1);
+    pause();
+    _exit(0);
+  }
+  char ok = 0;
+  ASSERT_EQ(read(ready[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 'y');
+  game::GameOptions o;
+  o.headless = true;
+  o.frames = 3;
+  o.data_dir = data.string();
+  o.assets_dir = (dir / "no-assets").string();
+  testing::internal::CaptureStderr();
+  const int code = game::RunGame(o);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(err.find("is in use by another running game (process " + std::to_string(first) + ")"), std::string::npos)
+      << err;
+  EXPECT_FALSE(std::filesystem::exists(data / "settings.db")) << "the second game touched the store";
+  kill(first, SIGKILL);
+  waitpid(first, nullptr, 0);
+  // The first one gone (even killed), the folder is free again.
+  o.frames = 1;
+  platform::ScopedLogCapture log;
+  EXPECT_EQ(game::RunGame(o), 0);
 }
 
 }  // namespace
