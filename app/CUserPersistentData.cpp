@@ -47,6 +47,84 @@ void CUserPersistentData::Awake() {
     return;
   }
   TakeStoredValues(0);
+  BookPendingOfTheLastRun();
+}
+
+namespace {
+
+// The coins this run has earned and not yet booked, by store: the stored pending coins minus
+// these are the last run's.
+struct SessionPending {
+  uint64_t store = 0;
+  int64_t coins = 0;
+  uint64_t booked_last_run_for = 0;
+};
+
+SessionPending& Session(const platform::SettingsStore& store) {
+  static SessionPending session;
+  if (session.store != store.Serial()) session = {store.Serial(), 0, 0};
+  return session;
+}
+
+}  // namespace
+
+void CUserPersistentData::BookPendingOfTheLastRun() {
+  // A scene load books the labels of the old scene as they go; only a new run (a new store) can
+  // find coins that were in flight when the last one ended.
+  platform::SettingsStore& store = Store();
+  SessionPending& session = Session(store);
+  if (session.booked_last_run_for == store.Serial()) return;
+  session.booked_last_run_for = store.Serial();
+  const int pending = static_cast<int>(std::clamp<int64_t>(store.GetInt(PendingCoinsKey, 0) - session.coins,
+                                                           std::numeric_limits<int>::min(),
+                                                           std::numeric_limits<int>::max()));
+  if (pending == 0) return;
+  TotalCoins = SaturatedSum(TotalCoins, pending);
+  platform::SettingsBatch batch;
+  batch.Add(PendingCoinsKey, -pending);
+  const int64_t difference = static_cast<int64_t>(TotalCoins) - store.GetInt(TotalCoinsKey, 0);
+  batch.Add(TotalCoinsKey, static_cast<int>(std::clamp<int64_t>(difference, std::numeric_limits<int>::min(),
+                                                                 std::numeric_limits<int>::max())));
+  store.Apply(batch);
+  platform::Log::DiagInfo("CUserPersistentData: " + std::to_string(pending) +
+                          " coins earned in the last run were still on their way to the counter; booked now");
+}
+
+int CUserPersistentData::GetPendingCoins() { return Store().GetInt(PendingCoinsKey, 0); }
+
+void CUserPersistentData::EarnCoins(int val) {
+  if (val == 0) return;
+  platform::SettingsStore* store = Instance ? &Instance->Store() : platform::SettingsStore::Current();
+  if (!store) {
+    platform::Log::DiagError("CUserPersistentData: " + std::to_string(val) + " coins could not be kept: no store is open");
+    return;
+  }
+  Session(*store).coins += val;
+  store->AddInt(PendingCoinsKey, val);
+}
+
+void CUserPersistentData::BookEarnedCoins(int val) {
+  if (val == 0) return;
+  CUserPersistentData* live = Instance.Get();
+  platform::SettingsStore* store = live ? &live->Store() : platform::SettingsStore::Current();
+  if (!store) {
+    platform::Log::DiagError("CUserPersistentData: " + std::to_string(val) + " coins could not be booked: no store is open");
+    return;
+  }
+  // Out of pending and into the total in one transaction: a kill between the two would lose them
+  // or count them twice.
+  Session(*store).coins -= val;
+  platform::SettingsBatch batch;
+  batch.Add(PendingCoinsKey, -val);
+  if (live) {
+    live->TotalCoins = SaturatedSum(live->TotalCoins, val);
+    const int64_t difference = static_cast<int64_t>(live->TotalCoins) - store->GetInt(TotalCoinsKey, 0);
+    batch.Add(TotalCoinsKey, static_cast<int>(std::clamp<int64_t>(difference, std::numeric_limits<int>::min(),
+                                                                   std::numeric_limits<int>::max())));
+  } else {
+    batch.Add(TotalCoinsKey, val);
+  }
+  store->Apply(batch);
 }
 
 void CUserPersistentData::TakeStoredValues(int session_coins) {
@@ -115,6 +193,7 @@ void CUserPersistentData::Update() {
     // this session's coins.
     SeenLoadGeneration = Store().LoadGeneration();
     TakeStoredValues(TotalCoins);
+    BookPendingOfTheLastRun();
   }
   if (Input::GetKey(Key::R) && Input::GetKey(Key::T) && Timer.Tock() > 5.0f) {
     Reset();

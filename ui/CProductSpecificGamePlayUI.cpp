@@ -105,13 +105,26 @@ void CProductSpecificGamePlayUI::PlayPassAchivement(const std::string& text, Rgb
     const Vec3 screen = cam->WorldToScreenPoint(pos);
     at = Vec3(screen.x, screen.y, 0.0f);
   }
+  // Earned now, though the label starts half a second later: stored as pending at once.
+  CUserPersistentData::EarnCoins(reward);
+  EarnedWithoutLabel += reward;
   StartRoutine(CrPassCoin(at, reward, Vec3(0.0f), color));
 }
 
 platform::Routine CProductSpecificGamePlayUI::CrPassCoin(Vec3 position, int reward, Vec3 screen_offset, Rgba color) {
   PassAnimTimer.Tick();
   while (PassAnimTimer.Tock() < 0.5f) co_await platform::NextFrame{};
+  EarnedWithoutLabel -= reward;
+  next_label_earned_ = true;
   StartPointCollectAnim(position, reward, screen_offset, false, color);
+  next_label_earned_ = false;
+}
+
+void CProductSpecificGamePlayUI::OnDestroy() {
+  // Passes whose label never started (the interface went first) still reach the total.
+  if (EarnedWithoutLabel != 0) CUserPersistentData::BookEarnedCoins(EarnedWithoutLabel);
+  EarnedWithoutLabel = 0;
+  CGameplayUIBase::OnDestroy();
 }
 
 void CProductSpecificGamePlayUI::StartPointCollectAnim(Vec3 position, int reward, Vec3 screen_offset,
@@ -123,7 +136,11 @@ void CProductSpecificGamePlayUI::StartPointCollectAnim(Vec3 position, int reward
                      : nullptr;
   if (!copy) {
     platform::Log::DiagError("CProductSpecificGamePlayUI: RewardText is not assigned; the pass coins are booked without a label");
-    CUserPersistentData::BookCoins(reward);
+    if (next_label_earned_) {
+      CUserPersistentData::BookEarnedCoins(reward);
+    } else {
+      CUserPersistentData::BookCoins(reward);
+    }
     return;
   }
   StartPointCollectAnimImpl(copy, position, reward, screen_offset, 1.0f, false, color);
@@ -136,7 +153,13 @@ void CProductSpecificGamePlayUI::StartPointCollectAnimImpl(platform::SceneObject
   (void)play_reward_sound;
   (void)color;
   if (!obj) return;
-  obj->AddComponent<CRewardData>().Reward = reward;
+  auto& data = obj->AddComponent<CRewardData>();
+  data.Reward = reward;
+  if (next_label_earned_) {
+    data.MarkEarned();
+  } else {
+    data.Earn();
+  }
   if (Text* label_template = RewardText.Get())
     if (platform::SceneObject* parent = label_template->GetSceneObject().Parent()) obj->SetParent(parent, true);
   obj->GetTransform().SetLocalScale({0.75f, 0.75f, 0.75f});

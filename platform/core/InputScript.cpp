@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <csignal>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -118,6 +119,12 @@ struct Registry {
     verbs["quit"] = [](const ScriptArgs& args) -> ScriptApplyFn {
       args.ExpectCount(0);
       return [](ScriptContext& context) { context.GetWorld().RequestQuit(); };
+    };
+    // Ends the process at once, as a phone's system ends a game in the background: nothing is
+    // closed or written on the way out. For tests of what a kill leaves behind.
+    verbs["kill"] = [](const ScriptArgs& args) -> ScriptApplyFn {
+      args.ExpectCount(0);
+      return [](ScriptContext&) { ::raise(SIGKILL); };
     };
   }
 };

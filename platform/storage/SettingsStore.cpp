@@ -178,6 +178,8 @@ std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
 }
 
 void SettingsStore::Register() {
+  static uint64_t next_serial = 1;
+  serial_ = next_serial++;
   previous_ = current_store;
   current_store = this;
 }

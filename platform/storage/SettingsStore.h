@@ -83,6 +83,8 @@ class SettingsStore final : public FrameSystem {
   int LoadGeneration() const { return generation_; }
   // Where a file that could not be used was moved at open; empty when none was.
   const std::filesystem::path& BrokenFileKeptAs() const { return kept_as_; }
+  // Different for every store made in this process (an address may be reused; this is not).
+  uint64_t Serial() const { return serial_; }
 
  private:
   enum class Mode { Memory, Lost, File };
@@ -107,6 +109,7 @@ class SettingsStore final : public FrameSystem {
   uint64_t issued_ = 0;  // sequence number of the last change handed to the writer
   std::unique_ptr<Writer> writer_;
   SettingsStore* previous_ = nullptr;
+  uint64_t serial_ = 0;
 };
 
 }  // namespace platform

@@ -1,0 +1,208 @@
+// Coins in flight and kills: the real game, headless, ended by a quit, by its frame limit or by
+// SIGKILL while a coin label is on its way to the counter, and killed again and again at random
+// moments of autoplay. No coin the store ever showed is lost, nothing is counted twice, and the
+// file is sound after every kill.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/platform/storage/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Coins {
+  int total = 0;
+  int pending = 0;
+  bool sound = false;  // integrity check passed
+  int Sum() const { return total + pending; }
+};
+
+// The store as another program sees it, read-only (a reader never holds the game up).
+Coins ReadCoins(const fs::path& db, bool check = false) {
+  Coins c;
+  sqlite3* h = nullptr;
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(h);
+    return c;
+  }
+  sqlite3_busy_timeout(h, 2000);
+  sqlite3_stmt* s = nullptr;
+  if (check) {
+    sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &s, nullptr);
+    c.sound = sqlite3_step(s) == SQLITE_ROW &&
+              std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == "ok";
+    sqlite3_finalize(s);
+  }
+  if (sqlite3_prepare_v2(h, "SELECT key, value FROM settings", -1, &s, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+      if (key == "TotalCoins") c.total = sqlite3_column_int(s, 1);
+      if (key == "PendingCoins") c.pending = sqlite3_column_int(s, 1);
+    }
+  }
+  sqlite3_finalize(s);
+  sqlite3_close(h);
+  return c;
+}
+
+// Starts the game with `args` (after the common ones); its output goes nowhere.
+pid_t StartGame(const fs::path& data, const std::vector<std::string>& args) {
+  std::vector<std::string> all = {DP_DISCPASS_EXE, "--headless", "--assets", std::string(DP_SOURCE_DIR) + "/assets",
+                                  "--data-dir", data.string()};
+  all.insert(all.end(), args.begin(), args.end());
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    freopen("/dev/null", "w", stdout);
+    freopen("/dev/null", "w", stderr);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+int Wait(pid_t pid, bool* killed = nullptr) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (killed) *killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool AnyBrokenFile(const fs::path& data) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(data, ec))
+    if (e.path().filename().string().find(".broken-") != std::string::npos) return true;
+  return false;
+}
+
+// The first level of the first scene played by hand: the menu's play button, then the rear disc
+// through the gap (a Very Good pass, 150 coins) and over one coin (10). Graded at about 4.7 s of
+// game time; the +150 label starts half a second later and lands at about 6.2 s.
+constexpr const char* kPass =
+    "1.0 click GameRig/App/Canvas/MainMenu/PlayButton/Face\n"
+    "3.0 press-world 0 0.1 1\n"
+    "3.1 move-world 0 0.1 0.5\n"
+    "3.2 move-world 0 0.1 0.07\n"
+    "3.4 release-world 0 0.1 0.07\n";
+
+}  // namespace
+
+// However the run ends while the coins are on their way (before the label starts, while it
+// flies), the next start shows the same total: quit and the end of the frames book the labels as
+// they go, a kill leaves them pending and the next start books them.
+TEST(CoinsInFlight, QuitTheEndOfTheFramesAndAKillAgreeOnTheCoins) {
+  struct Moment {
+    double at;         // game seconds
+    int pending_min;   // coins the kill must find pending
+  };
+  const Moment moments[] = {{5.0, 150}, {5.8, 150}};
+  for (const Moment& m : moments) {
+    std::vector<int> totals;
+    for (const char* end : {"quit", "frames", "kill"}) {
+      SCOPED_TRACE(std::string(end) + " at " + std::to_string(m.at));
+      testutil::TempDir dir;
+      std::string script = kPass;
+      if (std::string(end) != "frames") script += std::to_string(m.at) + " " + end + "\n";
+      testutil::WriteFile(dir / "script.txt", script);
+      // A small screen: a script makes the frames render (it may take screenshots), in software.
+      std::vector<std::string> args = {"--fixed-dt", "0.04", "--seed", "3", "--screen", "180x320", "--input-script",
+                                       (dir / "script.txt").string()};
+      if (std::string(end) == "frames") args.insert(args.end(), {"--frames", std::to_string(static_cast<int>(m.at / 0.04))});
+      bool killed = false;
+      const int code = Wait(StartGame(dir / "data", args), &killed);
+      if (std::string(end) == "kill") {
+        ASSERT_TRUE(killed);
+        const Coins left = ReadCoins(dir / "data" / "settings.db", true);
+        EXPECT_TRUE(left.sound);
+        EXPECT_GE(left.pending, m.pending_min) << "the coins in flight were not in the store";
+      } else {
+        ASSERT_EQ(code, 0);
+        EXPECT_EQ(ReadCoins(dir / "data" / "settings.db").pending, 0);
+      }
+      // The next start books what was left in flight.
+      ASSERT_EQ(Wait(StartGame(dir / "data", {"--fixed-dt", "0.04", "--frames", "3"})), 0);
+      const Coins after = ReadCoins(dir / "data" / "settings.db", true);
+      EXPECT_TRUE(after.sound);
+      EXPECT_EQ(after.pending, 0);
+      EXPECT_FALSE(AnyBrokenFile(dir / "data"));
+      totals.push_back(after.total);
+    }
+    ASSERT_EQ(totals.size(), 3u);
+    EXPECT_EQ(totals[0], 160);
+    EXPECT_EQ(totals[1], totals[0]);
+    EXPECT_EQ(totals[2], totals[0]);
+  }
+}
+
+// A child game killed at random moments of autoplay, over and over on one data folder, while
+// this process reads the store beside it. After every kill the file is sound, and no coin that
+// was ever seen in the store (booked or pending) is gone; each restart books the pending ones.
+// Four quarters of 50 kills, so ctest runs them side by side.
+class RandomKills : public ::testing::TestWithParam<int> {};
+
+TEST_P(RandomKills, NoBookedOrPendingCoinIsEverLost) {
+  testutil::TempDir dir;
+  const fs::path data = dir / "data";
+  const fs::path db = data / "settings.db";
+  std::mt19937 random(7919u * static_cast<unsigned>(GetParam() + 1));
+  std::uniform_int_distribution<int> wait_ms(30, 1500);
+  int seen = 0;        // the most coins (booked + pending) ever seen in the store
+  int seen_total = 0;  // the most booked coins ever seen
+  int kills = 0;
+  int in_flight = 0;  // kills that found coins pending
+  for (int round = 0; round < 50; ++round) {
+    const pid_t pid = StartGame(data, {"--fixed-dt", "0.02", "--seed", std::to_string(GetParam() * 100 + round),
+                                       "--autoplay", "--frames", "20000"});
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(wait_ms(random));
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (fs::exists(db)) {
+        const Coins now = ReadCoins(db);
+        seen = std::max(seen, now.Sum());
+        seen_total = std::max(seen_total, now.total);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    kill(pid, SIGKILL);
+    bool killed = false;
+    Wait(pid, &killed);
+    kills += killed;
+    if (!fs::exists(db)) continue;  // killed before the store was made
+    const Coins after = ReadCoins(db, true);
+    ASSERT_TRUE(after.sound) << "round " << round;
+    ASSERT_GE(after.Sum(), seen) << "round " << round << ": coins seen in the store were lost";
+    ASSERT_GE(after.total, seen_total) << "round " << round << ": booked coins were lost";
+    ASSERT_GE(after.pending, 0) << "round " << round << ": coins booked twice";
+    seen = after.Sum();
+    seen_total = after.total;
+    in_flight += after.pending > 0;
+  }
+  RecordProperty("kills", kills);
+  RecordProperty("kills_with_coins_in_flight", in_flight);
+  RecordProperty("coins", seen);
+  EXPECT_GT(kills, 25) << "most rounds must end in a kill, not in the game's own end";
+  EXPECT_GT(seen, 0) << "no coin was ever earned: the kills came too early to test anything";
+  // A last, whole start books whatever was left in flight.
+  ASSERT_EQ(Wait(StartGame(data, {"--fixed-dt", "0.02", "--frames", "3"})), 0);
+  const Coins last = ReadCoins(db, true);
+  EXPECT_TRUE(last.sound);
+  EXPECT_EQ(last.pending, 0);
+  EXPECT_EQ(last.total, seen);
+  EXPECT_FALSE(AnyBrokenFile(data));
+}
+
+INSTANTIATE_TEST_SUITE_P(Quarters, RandomKills, ::testing::Values(0, 1, 2, 3));
