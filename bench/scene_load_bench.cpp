@@ -2,10 +2,13 @@
 // rigid body, in 100 groups of 10), from JSON text to live objects with their creation hooks run.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 
-#include "platform/assets/JsonText.h"
 #include "platform/assets/SceneLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -45,9 +48,11 @@ void BM_LoadSceneOf1000Objects(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSceneOf1000Objects)->Unit(benchmark::kMillisecond);
 
-// The same kind of scene at 10 k and 100 k objects, a tenth of them at the top level: the load
-// must stay linear, so the per-object cost (items_per_second) of the two sizes must be within
-// 1.5 of each other.
+// The same kind of scene at 10 k and 100 k objects, a tenth of them at the top level, loaded from
+// its file as the game loads a scene of its build list (read, parse, build, creation hooks). The
+// load must stay linear: the per-object cost (items_per_second) of the two sizes within 1.5 of
+// each other. The parsed file stays with the loader, as in the game (its documents live as long as
+// it does), so tearing it down is not part of a load.
 std::string LargeSceneText(int objects) {
   std::string s = R"({"version": 1, "objects": [)";
   for (int g = 0; g < objects / 10; ++g) {
@@ -68,30 +73,27 @@ std::string LargeSceneText(int objects) {
 void BM_LoadLargeScene(benchmark::State& state) {
   platform::RegisterPhysicsTypes();
   const int objects = static_cast<int>(state.range(0));
-  const std::string text = LargeSceneText(objects);
-  platform::SceneLoader loader(std::filesystem::temp_directory_path());
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("dp-scene-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream(folder / "large.json") << LargeSceneText(objects);
+  }
   for (auto _ : state) {
+    auto loader = std::make_unique<platform::SceneLoader>(folder);
     platform::World world;
-    auto roots = loader.LoadSceneText(world, "bench.json", text);
+    auto roots = loader->LoadScene(world, "large.json");
     benchmark::DoNotOptimize(roots.data());
     state.PauseTiming();
-    world.Shutdown();
+    world.Shutdown();  // tearing down is not part of the load
+    loader.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * objects);
+  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LoadLargeScene)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-void BM_ParseLargeScene(benchmark::State& state) {
-  const int objects = static_cast<int>(state.range(0));
-  const std::string text = LargeSceneText(objects);
-  for (auto _ : state) {
-    auto doc = platform::ParseJsonText(text, "bench.json");
-    benchmark::DoNotOptimize(doc.size());
-  }
-  state.SetItemsProcessed(state.iterations() * objects);
-}
-BENCHMARK(BM_ParseLargeScene)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
