@@ -19,6 +19,13 @@ int SaturatedSum(int a, int b) {
   return static_cast<int>(s);
 }
 
+// What brings the stored total to `total` when added in the file.
+int DifferenceToStored(const platform::SettingsStore& store, int total) {
+  const int64_t difference = static_cast<int64_t>(total) - store.GetInt(CUserPersistentData::TotalCoinsKey, 0);
+  return static_cast<int>(
+      std::clamp<int64_t>(difference, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 }  // namespace
 
 platform::SettingsStore& CUserPersistentData::Store() {
@@ -82,9 +89,7 @@ void CUserPersistentData::BookPendingOfTheLastRun() {
   TotalCoins = SaturatedSum(TotalCoins, pending);
   platform::SettingsBatch batch;
   batch.Add(PendingCoinsKey, -pending);
-  const int64_t difference = static_cast<int64_t>(TotalCoins) - store.GetInt(TotalCoinsKey, 0);
-  batch.Add(TotalCoinsKey, static_cast<int>(std::clamp<int64_t>(difference, std::numeric_limits<int>::min(),
-                                                                 std::numeric_limits<int>::max())));
+  batch.Add(TotalCoinsKey, DifferenceToStored(store, TotalCoins));
   store.Apply(batch);
   platform::Log::DiagInfo("CUserPersistentData: " + std::to_string(pending) +
                           " coins earned in the last run were still on their way to the counter; booked now");
@@ -118,9 +123,7 @@ void CUserPersistentData::BookEarnedCoins(int val) {
   batch.Add(PendingCoinsKey, -val);
   if (live) {
     live->TotalCoins = SaturatedSum(live->TotalCoins, val);
-    const int64_t difference = static_cast<int64_t>(live->TotalCoins) - store->GetInt(TotalCoinsKey, 0);
-    batch.Add(TotalCoinsKey, static_cast<int>(std::clamp<int64_t>(difference, std::numeric_limits<int>::min(),
-                                                                   std::numeric_limits<int>::max())));
+    batch.Add(TotalCoinsKey, DifferenceToStored(*store, live->TotalCoins));
   } else {
     batch.Add(TotalCoinsKey, val);
   }
@@ -142,10 +145,8 @@ void CUserPersistentData::TakeStoredValues(int session_coins) {
 // (`value = value + n`): a sum computed here and written over the stored one would lose what
 // another writer added meanwhile.
 void CUserPersistentData::WriteTotal() {
-  const int64_t difference = static_cast<int64_t>(TotalCoins) - Store().GetInt(TotalCoinsKey, 0);
-  if (difference != 0 || !Store().HasKey(TotalCoinsKey))
-    Store().AddInt(TotalCoinsKey, static_cast<int>(std::clamp<int64_t>(difference, std::numeric_limits<int>::min(),
-                                                                        std::numeric_limits<int>::max())));
+  const int difference = DifferenceToStored(Store(), TotalCoins);
+  if (difference != 0 || !Store().HasKey(TotalCoinsKey)) Store().AddInt(TotalCoinsKey, difference);
 }
 
 void CUserPersistentData::Save() { WriteTotal(); }

@@ -188,6 +188,35 @@ TEST_F(UserDataTest, AStoreLockedAtStartKeepsTheTotalAndAddsTheCoinsEarnedMeanwh
   EXPECT_EQ(next.data->GetTotalCoins(), 650);
 }
 
+// Coins earned are stored as pending at once and moved into the total when they land; a run that
+// ends with some still pending has them booked by the next start, and only by a start: a second
+// user data on the same store (a scene load) leaves the ones now in flight alone.
+TEST_F(UserDataTest, PendingCoinsAreBookedWhenTheyLandOrByTheNextStart) {
+  {
+    GameRun run(db, 20);
+    CUserPersistentData::EarnCoins(150);
+    CUserPersistentData::EarnCoins(10);
+    EXPECT_EQ(run.store.GetInt("PendingCoins"), 160);
+    EXPECT_EQ(run.data->GetTotalCoins(), 20) << "earned is not yet booked";
+    CUserPersistentData::BookEarnedCoins(10);
+    EXPECT_EQ(run.store.GetInt("PendingCoins"), 150);
+    EXPECT_EQ(run.store.GetInt("TotalCoins"), 30);
+    EXPECT_EQ(run.data->GetTotalCoins(), 30);
+    // A scene load in the same run: the 150 are still on their way and land later.
+    auto ud = std::make_unique<CUserPersistentData>();
+    auto* again = static_cast<CUserPersistentData*>(&run.world.CreateObject("App2").AttachComponent(std::move(ud)));
+    EXPECT_EQ(again->GetTotalCoins(), 30);
+    EXPECT_EQ(run.store.GetInt("PendingCoins"), 150);
+  }  // the run ends with 150 in flight (a kill would leave the same)
+  platform::ScopedLogCapture log;
+  GameRun next(db, 20);
+  EXPECT_EQ(next.data->GetTotalCoins(), 180);
+  EXPECT_EQ(next.store.GetInt("TotalCoins"), 180);
+  EXPECT_EQ(next.store.GetInt("PendingCoins"), 0);
+  EXPECT_TRUE(log.Sink().Contains("CUserPersistentData: 150 coins earned in the last run were still on their way to the "
+                                  "counter; booked now"));
+}
+
 struct CSaveRecord {
   static constexpr const char* StaticTypeName() { return "CSaveRecord"; }
   std::string Name = "none";
