@@ -41,7 +41,8 @@ Rgba CSkinCatalog::Color(int id) {
   Rgba color{1.0f, 1.0f, 1.0f, 1.0f};
   // The outside of the face is transparent and left out; shades within 0.1 of each other are one
   // colour, so the gloss and the rim do not split the face's own colour.
-  if (std::shared_ptr<platform::Texture> picture = Picture(id)) color = CTextureUtil::GetAccurateColor(*picture, 0.1f, 0.1f);
+  if (std::shared_ptr<platform::Texture> picture = Picture(id))
+    color = CTextureUtil::GetAccurateColor(*picture, 0.1f, 0.1f);
   color.a = 1.0f;
   colors_[id] = color;
   return color;

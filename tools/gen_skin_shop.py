@@ -100,15 +100,15 @@ def skins_button():
 
 def new_skin_hint():
     # Anchored to the right edge; its pill runs past the edge so only its left end is rounded.
-    return obj("NewSkinHint", [rect((480, 126), (0, -290), amin=(1, 1), pivot=(1, 0.5)), {"type": "CSlideInButton"}], [
+    return obj("NewSkinHint", [rect((470, 110), (0, -259), amin=(1, 1), pivot=(1, 0.5)), {"type": "CSlideInButton"}], [
         obj("Shadow", [stretch((70, 40), (35, -10)), image("SoftShadow", "#0B1E5B66", SLICED)]),
         obj("Back", [stretch((70, 0), (35, 0)), image("RoundedRect", "#FF9F1C", SLICED, raycast=True),
                      button([call("OpenShopAtHint")])]),
-        obj("Glow", [rect((120, 120), (78, 0), amin=(0, 0.5)), image("SoftCircle", "#FFF3C4AA")]),
-        obj("Picture", [rect((96, 96), (78, 0), amin=(0, 0.5)), raw_image()]),
-        obj("Title", [rect((280, 60), (144, 20), amin=(0, 0.5), pivot=(0, 0.5)), text("NEW SKIN!", 44, align=LEFT),
+        obj("Glow", [rect((112, 112), (74, 0), amin=(0, 0.5)), image("SoftCircle", "#FFF3C4AA")]),
+        obj("Picture", [rect((88, 88), (74, 0), amin=(0, 0.5)), raw_image()]),
+        obj("Title", [rect((280, 56), (136, 18), amin=(0, 0.5), pivot=(0, 0.5)), text("NEW SKIN!", 42, align=LEFT),
                       shadow("#B0520099", -4)]),
-        obj("Sub", [rect((280, 44), (146, -30), amin=(0, 0.5), pivot=(0, 0.5)),
+        obj("Sub", [rect((280, 40), (138, -26), amin=(0, 0.5), pivot=(0, 0.5)),
                     text("You can afford one", 29, "#FFF6E6", NORMAL, LEFT)]),
     ])
 
@@ -185,7 +185,7 @@ def panel():
     top = (0.5, 1)
     column = obj("Column", [rect((1080, 1920)), {"type": "ClipPlayer", "fields": {
         "ClipAsset": {"resource": "UI/Clips/CardPop"}, "PlayOnEnable": True}}], [
-        obj("Title", [rect((600, 130), (0, -112), amin=top), text("SKINS", 100), shadow("#0B1E5B99", -7)]),
+        obj("Title", [rect((520, 130), (-20, -112), amin=top), text("SKINS", 92), shadow("#0B1E5B99", -7)]),
         obj("CloseButton", [rect((120, 120), (100, -112), amin=(0, 1))], [
             obj("Base", [stretch(pos=(0, -8)), image("Circle", "#101A52")]),
             obj("Face", [stretch(), image("Circle", "#3F5BD8", raycast=True), button([call("CloseShop")])], [
@@ -195,10 +195,10 @@ def panel():
                     rotation=[0, 0, -45]),
             ]),
         ]),
-        obj("CoinPill", [rect((320, 110), (-40, -112), amin=(1, 1), pivot=(1, 0.5))], [
+        obj("CoinPill", [rect((290, 104), (-36, -112), amin=(1, 1), pivot=(1, 0.5))], [
             obj("Back", [stretch(), image("RoundedRect", "#0F1A4DCC", SLICED)]),
-            coin("Coin", 80, (-108, 0)),
-            obj("Count", [rect((200, 100), (40, 0)), text("0", 58), shadow("#00000066", -4)]),
+            coin("Coin", 74, (-98, 0)),
+            obj("Count", [rect((190, 100), (36, 0)), text("0", 54), shadow("#00000066", -4)]),
         ]),
         obj("Showcase", [rect((560, 560), (0, -480), amin=top)], [
             obj("Halo", [rect((740, 740)), image("SoftCircle", "#8FB4FF66")]),

@@ -7,7 +7,8 @@ void CButton::Awake() {
   if (Id == -1) Id = GetSceneObject().SiblingIndex();
   mButton = GetSceneObject().GetComponent<platform::ui::Button>();
   if (!mButton) {
-    platform::Log::DiagError("CButton on '" + GetSceneObject().Path() + "' has no Button on its object; it never clicks");
+    platform::Log::DiagError("CButton on '" + GetSceneObject().Path() +
+                             "' has no Button on its object; it never clicks");
     return;
   }
   // Through a reference: the engine button may outlive this component.

@@ -247,13 +247,14 @@ void CSkinShop::OpenShop() {
   if (panel == nullptr) return;
   Refresh();
   const int id = Worn;
+  panel->SetActive(true);
   if (const Entry* e = EntryOf(id))
     if (CTabbedScrollView* tabs = Tabs.Get()) {
-      // Seen by the view's first frame, when it is opened for the first time.
+      // Seen by the view's and the lists' first frame, when the shop is opened for the first time
+      // (the lists are known once the panel has come to life).
       tabs->SetInitialTab(e->tab);
       tabs->SetInitialTabItem(e->tab, e->item);
     }
-  panel->SetActive(true);
   ShowSkin(id);
 }
 

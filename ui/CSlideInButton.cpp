@@ -13,7 +13,8 @@ void CSlideInButton::Awake() {
   // The size is in canvas units, positions in screen pixels: under a canvas scaler a hidden
   // widget must move by its size on screen to be out of sight on every screen.
   const Vec3 scale = GetTransform().LossyScale();
-  OutPosition = {InPosition.x + Size.x * scale.x * SlideVector.x, InPosition.y + Size.y * scale.y * SlideVector.y, 0.0f};
+  OutPosition = {InPosition.x + Size.x * scale.x * SlideVector.x, InPosition.y + Size.y * scale.y * SlideVector.y,
+                 0.0f};
 }
 
 void CSlideInButton::Start() { GetTransform().SetPosition(OutPosition); }

@@ -311,8 +311,8 @@ bool SettingsStore::SetInts(std::span<const Entry> entries) {
     keys += (keys.empty() ? "'" : ", '") + std::string(e.key) + "'";
   }
   const bool one = entries.size() == 1;
-  Log::DiagError("settings database '" + file_.string() + "': writing " + keys + " failed (" + problem +
-                 "); the value" + (one ? " is" : "s are") + " kept for this session and written again with the next set");
+  Log::DiagError("settings database '" + file_.string() + "': writing " + keys + " failed (" + problem + "); the value" +
+                 (one ? " is" : "s are") + " kept for this session and written again with the next set");
   return false;
 }
 

@@ -378,7 +378,9 @@ TEST_F(SlideIn, SlidesInWithAnElasticSettleAndOutAgainOnlyFromTheRightState) {
     xs.push_back(X(s));
   }
   for (int k = 1; k <= 7; ++k)
-    EXPECT_NEAR(xs[static_cast<size_t>(k - 1)], out + (in - out) * Easing::ElasticOutSmall(0.125f * static_cast<float>(k)), 1e-3f) << k;
+    EXPECT_NEAR(xs[static_cast<size_t>(k - 1)],
+                out + (in - out) * Easing::ElasticOutSmall(0.125f * static_cast<float>(k)), 1e-3f)
+        << k;
   EXPECT_LT(*std::min_element(xs.begin(), xs.end()), in - 30.0f) << "it overshoots";
   EXPECT_FLOAT_EQ(X(s), in);
   EXPECT_EQ(s.GetButtonState(), EButtonState::Enabled);

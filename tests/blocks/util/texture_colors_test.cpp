@@ -57,8 +57,8 @@ TEST(TextureColors, AverageReadsAtMostThePixelsGiven) {
 }
 
 TEST(TextureColors, AccurateColorIsTheMeanOfTheLargestClusterOfSimilarColours) {
-  ExpectColor(CTextureUtil::GetAccurateColor(std::vector<Rgba>{{1, 0, 0, 1}, {0.95f, 0, 0, 1}, {0, 0, 1, 1}}, 0.1f, 0.1f),
-              {0.975f, 0, 0, 1}, "two reds and a blue");
+  const std::vector<Rgba> reds_and_blue = {{1, 0, 0, 1}, {0.95f, 0, 0, 1}, {0, 0, 1, 1}};
+  ExpectColor(CTextureUtil::GetAccurateColor(reds_and_blue, 0.1f, 0.1f), {0.975f, 0, 0, 1}, "two reds and a blue");
   // A pixel is compared with the cluster's mean as it stands: 0.18 is 0.135 from the mean of 0 and
   // 0.09, so it opens a cluster of its own, and the first cluster, opened first, wins the tie.
   ExpectColor(CTextureUtil::GetAccurateColor(std::vector<Rgba>{{0, 0, 0, 1}, {0.09f, 0, 0, 1}, {0.18f, 0, 0, 1},
@@ -81,7 +81,9 @@ TEST(TextureColors, AccurateColorIsTheMeanOfTheLargestClusterOfSimilarColours) {
 // A 10 x 10 picture under a 3 x 3 grid: 3 x 3-pixel cells, the last column and row (white) unused.
 TEST(TextureColors, GridColorsUseWholeCellsFromTheBottomLeft) {
   std::vector<Rgba> pixels(100, kWhite);
-  auto cell_color = [](int j, int i) { return Rgba(0.1f * static_cast<float>(j + 1), 0.1f * static_cast<float>(i + 1), 0.5f, 1); };
+  auto cell_color = [](int j, int i) {
+    return Rgba(0.1f * static_cast<float>(j + 1), 0.1f * static_cast<float>(i + 1), 0.5f, 1);
+  };
   for (int y = 0; y < 9; ++y)
     for (int x = 0; x < 9; ++x) pixels[static_cast<size_t>(y * 10 + x)] = cell_color(x / 3, y / 3);
   pixels[0] = kBlue;  // one odd pixel in the bottom-left cell
