@@ -34,27 +34,23 @@ void CSlideInButton::SlideIn() { Slide = StartRoutine(CrSlideIn()); }
 void CSlideInButton::SlideOut() { Slide = StartRoutine(CrSlideOut()); }
 
 platform::Routine CSlideInButton::CrSlideIn() {
-  if (ButtonState != EButtonState::Disabled) co_return;
-  float t = 0.0f;
-  for (;;) {
-    t += 2.0f * platform::Time::DeltaTime();
-    if (t >= 1.0f) break;
-    GetTransform().SetPosition(OutPosition + (InPosition - OutPosition) * Easing::ElasticOutSmall(t));
-    co_await platform::NextFrame{};
-  }
-  GetTransform().SetPosition(InPosition);
-  ButtonState = EButtonState::Enabled;
+  return CrSlide(EButtonState::Disabled, OutPosition, InPosition, 2.0f, Easing::ElasticOutSmall, EButtonState::Enabled);
 }
 
 platform::Routine CSlideInButton::CrSlideOut() {
-  if (ButtonState != EButtonState::Enabled) co_return;
+  return CrSlide(EButtonState::Enabled, InPosition, OutPosition, 3.0f, Easing::InCubic, EButtonState::Disabled);
+}
+
+platform::Routine CSlideInButton::CrSlide(EButtonState from_state, Vec3 from, Vec3 to, float rate, EasingFunction ease,
+                                          EButtonState end_state) {
+  if (ButtonState != from_state) co_return;
   float t = 0.0f;
   for (;;) {
-    t += 3.0f * platform::Time::DeltaTime();
+    t += rate * platform::Time::DeltaTime();
     if (t >= 1.0f) break;
-    GetTransform().SetPosition(InPosition + (OutPosition - InPosition) * Easing::InCubic(t));
+    GetTransform().SetPosition(from + (to - from) * ease(t));
     co_await platform::NextFrame{};
   }
-  GetTransform().SetPosition(OutPosition);
-  ButtonState = EButtonState::Disabled;
+  GetTransform().SetPosition(to);
+  ButtonState = end_state;
 }

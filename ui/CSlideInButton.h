@@ -10,6 +10,7 @@
 #include "platform/core/Routine.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/EButtonState.h"
+#include "ui/anim/Easing.h"
 
 class CSlideInButton : public platform::Component {
   DP_COMPONENT(CSlideInButton)
@@ -42,6 +43,9 @@ class CSlideInButton : public platform::Component {
  private:
   platform::Routine CrSlideIn();
   platform::Routine CrSlideOut();
+  // From `from` to `to` with t growing by `rate` a second, eased; only from `from_state`.
+  platform::Routine CrSlide(EButtonState from_state, Vec3 from, Vec3 to, float rate, EasingFunction ease,
+                            EButtonState end_state);
 
   platform::Ref<platform::ui::RectTransform> SlideInTransform;
   Vec3 InPosition{0.0f};
