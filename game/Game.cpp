@@ -50,6 +50,7 @@
 #include "ui/anim/RegisterAnimTypes.h"
 #include "util/CObjectPoolingSystem.h"
 #include "util/RegisterUtilTypes.h"
+#include "ui/RegisterMenuTypes.h"
 
 namespace game {
 
@@ -157,6 +158,7 @@ void RegisterAllTypes() {
   RegisterAppTypes();
   RegisterDiscTypes();
   RegisterDiscUiTypes();
+  RegisterMenuTypes();
 }
 
 namespace {
