@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -161,7 +162,7 @@ void CUserPersistentData::AddCoins(int val) {
   WriteTotal();
 }
 
-bool CUserPersistentData::SpendCoins(int val) {
+bool CUserPersistentData::SpendCoins(int val, std::span<const platform::SettingsStore::Entry> with) {
   if (val < 0) {
     // Spending a negative amount would be a hidden gift; callers spend what things cost.
     platform::Log::DiagError("CUserPersistentData SpendCoins refused a negative amount: " + std::to_string(val));
@@ -169,9 +170,29 @@ bool CUserPersistentData::SpendCoins(int val) {
   }
   if (TotalCoins < val) return false;
   TotalCoins -= val;
-  WriteTotal();
+  // The price and what it buys in one transaction: a kill between them can never leave the coins
+  // spent and nothing bought. The price is taken off in the file (`value = value + n`).
+  platform::SettingsBatch batch;
+  batch.Add(TotalCoinsKey, DifferenceToStored(Store(), TotalCoins));
+  for (const platform::SettingsStore::Entry& e : with) batch.Set(e.key, e.value);
+  Store().Apply(batch);
   return true;
 }
+
+std::string CUserPersistentData::OwnedSkinKey(int skin_id) { return "OwnedSkin" + std::to_string(skin_id); }
+
+bool CUserPersistentData::IsSkinOwned(int skin_id) { return Store().GetInt(OwnedSkinKey(skin_id), 0) != 0; }
+
+bool CUserPersistentData::BuySkin(int skin_id, int price) {
+  if (IsSkinOwned(skin_id)) return false;
+  const std::string key = OwnedSkinKey(skin_id);
+  const platform::SettingsStore::Entry unlock[] = {{key, 1}};
+  return SpendCoins(price, unlock);
+}
+
+int CUserPersistentData::GetSelectedSkin() { return Store().GetInt(SelectedSkinKey, 0); }
+
+void CUserPersistentData::SelectSkin(int skin_id) { Store().SetInt(SelectedSkinKey, skin_id); }
 
 void CUserPersistentData::BookCoins(int val) {
   if (CUserPersistentData* live = Instance.Get()) {

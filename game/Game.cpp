@@ -52,6 +52,7 @@
 #include "ui/anim/RegisterAnimTypes.h"
 #include "util/CObjectPoolingSystem.h"
 #include "util/RegisterUtilTypes.h"
+#include "ui/RegisterMenuTypes.h"
 
 namespace game {
 
@@ -162,6 +163,7 @@ void RegisterAllTypes() {
   RegisterAppTypes();
   RegisterDiscTypes();
   RegisterDiscUiTypes();
+  RegisterMenuTypes();
 }
 
 namespace {

@@ -128,44 +128,43 @@ std::optional<std::string> Read(const std::filesystem::path& path, std::string* 
   return out;
 }
 
-bool Write(const std::filesystem::path& path, std::string_view bytes) {
+bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   std::string temp = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    Log::DiagError("file '" + path.string() + "' cannot be written: " + std::strerror(errno));
-    return false;
-  }
-  auto fail = [&](const char* step, int err) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    Log::DiagError("file '" + path.string() + "' was not written (" + step + ": " + std::strerror(err) +
-                   "); the old file, if any, is as it was");
+  auto fail = [&](const char* step, int err, bool remove_temp) {
+    if (remove_temp) ::unlink(temp.c_str());
+    Log::DiagError("file '" + path.string() + "' cannot be written (" + step + ": " + std::strerror(err) +
+                   "); the old file is kept as it was");
     return false;
   };
-  ::fchmod(fd, 0644);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return fail("creating a temporary file beside it", errno, false);
+  // The new file keeps the old one's permissions (mkstemp makes it private).
+  struct stat old_stat {};
+  mode_t mode = ::stat(path.c_str(), &old_stat) == 0 ? (old_stat.st_mode & 07777) : 0644;
+  ::fchmod(fd, mode);
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail("writing", n < 0 ? errno : ENOSPC);
-    done += static_cast<size_t>(n);
+    if (n <= 0) {
+      int err = n < 0 ? errno : EIO;
+      ::close(fd);
+      return fail("writing", err, true);
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) return fail("flushing to the disk", errno);
-  if (::close(fd) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    Log::DiagError("file '" + path.string() + "' was not written (closing: " + std::strerror(err) + ")");
-    return false;
+  if (::fsync(fd) != 0) {
+    int err = errno;
+    ::close(fd);
+    return fail("flushing to disk", err, true);
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    Log::DiagError("file '" + path.string() + "' was not written (replacing it: " + std::strerror(err) + ")");
-    return false;
-  }
-  // The rename lives in the folder: flush it too, or a power cut may undo it.
-  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (::close(fd) != 0) return fail("closing", errno, true);
+  if (::rename(temp.c_str(), path.c_str()) != 0) return fail("renaming over the old file", errno, true);
+  // The rename itself is durable only once the folder is.
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);

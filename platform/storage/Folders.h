@@ -61,11 +61,15 @@ std::optional<std::string> Read(const std::filesystem::path& path, std::string* 
                                 size_t max_bytes = kMaxReadBytes);
 // "64 MiB", for messages.
 std::string SizeText(size_t bytes);
-// Replaces the file with `bytes` so that a crash or a power cut leaves the old file or the new
-// one, never an empty or half one: a temporary file in the same folder, flushed to the disk,
-// renamed over the old one, then the folder flushed (without that a rename may not survive a
-// power cut). False (reported, naming the file) on failure; the old file is then untouched.
-bool Write(const std::filesystem::path& path, std::string_view bytes);
+// Replaces the file with `bytes` so that it is never seen half-written: the bytes go to a
+// temporary file in the same folder, reach the disk (fsync), and the temporary file is renamed
+// over the old one; then the folder's entry is made durable too (without that a rename may not
+// survive a power cut). A failure at any step leaves the old file as it was (and no temporary file
+// behind); false (reported). The new file keeps the old one's permissions. Every file the game
+// writes for keeps goes through it.
+bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes);
+// The same: there is no other way to write a file here.
+inline bool Write(const std::filesystem::path& path, std::string_view bytes) { return WriteAtomically(path, bytes); }
 }  // namespace Files
 
 }  // namespace platform

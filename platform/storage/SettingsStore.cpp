@@ -346,6 +346,16 @@ bool SettingsStore::Apply(const SettingsBatch& batch) {
   return Queue(batch.Ops());
 }
 
+bool SettingsStore::SetInts(std::span<const Entry> entries) {
+  SettingsBatch batch;
+  for (const Entry& e : entries) batch.Set(e.key, e.value);
+  return Apply(batch);
+}
+
+void SettingsStore::GetInts(std::span<Entry> entries, int default_value) const {
+  for (Entry& e : entries) e.value = GetInt(e.key, default_value);
+}
+
 size_t SettingsStore::Unwritten() const {
   if (!writer_) return 0;
   std::lock_guard lock(writer_->m);

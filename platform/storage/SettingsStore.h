@@ -17,7 +17,10 @@
 // in memory for the session and the log says that they will not be kept.
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
+#include <span>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +62,19 @@ class SettingsStore final : public FrameSystem {
   bool DeleteAll();
   // Every change of the batch in one transaction: all of them reach the file, or none.
   bool Apply(const SettingsBatch& batch);
+
+  // A key and its value, for setting or reading several keys as one.
+  struct Entry {
+    std::string_view key;
+    int value = 0;
+  };
+  // Sets every entry in one transaction (a batch of sets).
+  bool SetInts(std::span<const Entry> entries);
+  bool SetInts(std::initializer_list<Entry> entries) {
+    return SetInts(std::span<const Entry>(entries.begin(), entries.size()));
+  }
+  // Fills in each entry's value as one consistent reading (`default_value` for keys never written).
+  void GetInts(std::span<Entry> entries, int default_value = 0) const;
 
   // Waits at most `timeout_ms` until every change made so far is committed; true when it is (or
   // when nothing is to be kept). Takes in the writer's reports, as Poll() does.

@@ -2,6 +2,7 @@
 // pointer input through the authored levels.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <algorithm>
@@ -41,6 +42,7 @@ GameRun RunAutoplay(const std::string& extra = "") {
   }
   const int status = pclose(p);
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::filesystem::remove_all(data);
   return run;
 }
 
@@ -277,6 +279,7 @@ TEST(ScriptedThrows, APassPaysItsGradeAndThreeMissesLoseTheLevel) {
   EXPECT_GT(CountColour(dir / "pass.png", 190, 350, 0xFF, 0xE4, 0x5C, 24), 500);
   EXPECT_LT(CountColour(dir / "missed.png", 190, 350, 0xFF, 0xE4, 0x5C, 24), 125);
   EXPECT_GT(CountColour(dir / "fail.png", 110, 310, 0xFF, 0xFF, 0xFF, 6), 25000);
+  if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 // ---- Material files ----
@@ -313,6 +316,7 @@ TEST(MaterialFiles, AreRegisteredByPathAndBadOnesAreReportedByName) {
   EXPECT_EQ(log.find("no material 'Pack/Materials/Good'"), std::string::npos) << log;
   // The good one draws: the unlit red cube fills the middle of the picture.
   EXPECT_GT(CountColour(dir / "shot.png", 24, 40, 0xFF, 0x00, 0x00, 8), 20);
+  if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 }  // namespace

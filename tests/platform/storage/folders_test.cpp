@@ -6,7 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/storage/DataFolderLock.h"
@@ -167,4 +171,26 @@ TEST(DataFolderLock, OneGameAtATimeAndAKilledHolderLetsGo) {
   platform::DataFolderLock after(dir.Path());
   EXPECT_TRUE(after.Held());
   EXPECT_TRUE(after.Problem().empty());
+}
+
+TEST(Files, WriteAtomicallyReplacesTheWholeFileKeepingItsPermissionsAndNoTemporaryFile) {
+  TempDir dir;
+  const auto p = dir / "record.xml";
+  ASSERT_TRUE(platform::Files::Write(p, "old contents, longer than the new ones"));
+  std::filesystem::permissions(p, std::filesystem::perms(0640));
+  ASSERT_TRUE(platform::Files::WriteAtomically(p, "new"));
+  EXPECT_EQ(platform::Files::Read(p), "new");
+  EXPECT_EQ(std::filesystem::status(p).permissions(), std::filesystem::perms(0640));
+  ASSERT_TRUE(platform::Files::WriteAtomically(dir / "fresh.xml", "made"));
+  EXPECT_EQ(platform::Files::Read(dir / "fresh.xml"), "made");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"fresh.xml", "record.xml"}));
+
+  ScopedLogCapture capture;
+  EXPECT_FALSE(platform::Files::WriteAtomically(dir / "missing" / "f", "x"));
+  auto diag = capture.Sink().Messages(LogChannel::Diagnostics);
+  ASSERT_EQ(diag.size(), 1u);
+  EXPECT_NE(diag[0].find("missing/f"), std::string::npos) << diag[0];
 }
