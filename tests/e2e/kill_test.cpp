@@ -206,3 +206,69 @@ TEST_P(RandomKills, NoBookedOrPendingCoinIsEverLost) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Quarters, RandomKills, ::testing::Values(0, 1, 2, 3));
+
+// The skin shop bought from by scripted taps, the game killed in each frame around the purchase:
+// the price and the skin are one transaction, so every kill leaves both or neither, and the skin
+// on the discs is always one the player owns.
+TEST(PurchaseKills, AKillInAnyFrameAroundAPurchaseNeverSeparatesThePriceFromTheSkin) {
+  constexpr int kCoins = 5000, kPolka = 7, kPrice = 700;
+  const std::vector<std::pair<double, std::string>> taps = {
+      {1.0, "click Canvas/MainMenu/SkinShop/SkinsButton/Face"},
+      {1.2, "click SkinShop/Panel/Column/TabRow/Patterns"},
+      {1.4, "click SkinShop/Panel/Column/Lists/Patterns/Content/Polka"},
+      {1.6, "click SkinShop/Panel/Column/ActionButton/Face"},  // BUY
+      {1.7, "click SkinShop/Panel/Column/ActionButton/Face"},  // SELECT
+  };
+  int bought = 0, not_bought = 0;
+  for (int frame = 78; frame <= 90; ++frame) {
+    const double at = frame * 0.02;
+    SCOPED_TRACE("kill at " + std::to_string(at));
+    testutil::TempDir dir;
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    {
+      sqlite3* h = nullptr;
+      ASSERT_EQ(sqlite3_open((data / "settings.db").c_str(), &h), SQLITE_OK);
+      sqlite3_exec(h,
+                   "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER);"
+                   "INSERT INTO settings VALUES('IsInit', 1), ('TotalCoins', 5000)",
+                   nullptr, nullptr, nullptr);
+      sqlite3_close(h);
+    }
+    std::string script;
+    bool placed = false;
+    for (const auto& [t, action] : taps) {
+      if (!placed && at < t) {
+        script += std::to_string(at) + " kill\n";
+        placed = true;
+      }
+      script += std::to_string(t) + " " + action + "\n";
+    }
+    if (!placed) script += std::to_string(at) + " kill\n";
+    testutil::WriteFile(dir / "shop.txt", script);
+    bool killed = false;
+    Wait(StartGame(data, {"--fixed-dt", "0.02", "--seed", "1", "--screen", "64x96", "--input-script",
+                          (dir / "shop.txt").string()}),
+         &killed);
+    ASSERT_TRUE(killed);
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((data / "settings.db").c_str(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto value = [&](const char* key) {
+      sqlite3_stmt* s = nullptr;
+      sqlite3_prepare_v2(h, "SELECT value FROM settings WHERE key = ?1", -1, &s, nullptr);
+      sqlite3_bind_text(s, 1, key, -1, SQLITE_STATIC);
+      const int v = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int(s, 0) : 0;
+      sqlite3_finalize(s);
+      return v;
+    };
+    const int total = value("TotalCoins"), owned = value("OwnedSkin7"), selected = value("SelectedSkin");
+    sqlite3_close(h);
+    EXPECT_TRUE(ReadCoins(data / "settings.db", true).sound);
+    EXPECT_EQ(total + (owned ? kPrice : 0), kCoins) << "owned " << owned << ", total " << total;
+    EXPECT_TRUE(selected == 0 || (selected == kPolka && owned)) << "wears skin " << selected;
+    (owned ? bought : not_bought) += 1;
+  }
+  // The frames cover both sides of the tap.
+  EXPECT_GT(bought, 0);
+  EXPECT_GT(not_bought, 0);
+}
