@@ -59,7 +59,7 @@ RoutineHandle Component::Invoke(std::string_view name, float delay_sec) {
   return StartRoutine(InvokeLater(*this, std::string(name), delay_sec));
 }
 
-void Component::ReportAuthoredField(std::string_view field, std::string_view problem) const {
+void Component::ReportAuthoredField(std::string_view field, std::string_view problem, bool warning_only) const {
   const SceneObject& o = GetSceneObject();
   const ObjectSource* source = o.Source();
   std::string line =
@@ -69,7 +69,7 @@ void Component::ReportAuthoredField(std::string_view field, std::string_view pro
     if (!said.insert(source->file + "\n" + line).second) return;
     line = source->file + ": " + line;
   }
-  Log::DiagError(line);
+  Log::Write(LogChannel::Diagnostics, warning_only ? LogLevel::Warning : LogLevel::Error, line);
 }
 
 }  // namespace platform
