@@ -184,17 +184,21 @@ class JsonReader final : public FieldVisitor {
     const json* j = Take(name);
     if (j == nullptr) return;
     // Inside records and lists the field is known by its own name (see EnumNames).
-    const auto* names = EnumNames::Find(context_.owner_type, name[0] ? name : frames_.back().name.c_str());
+    const char* field_name = name[0] ? name : frames_.back().name.c_str();
+    const auto* names = EnumNames::Find(context_.owner_type, field_name);
+    const bool flags = names && EnumNames::AreFlags(context_.owner_type, field_name);
     if (j->is_string()) {
       const std::string& s = j->get_ref<const std::string&>();
       if (names == nullptr) throw FieldError{Path(name), "'" + s + "': this enumeration has no registered names; give its number"};
-      auto value = EnumNames::Value(*names, s);
-      if (!value) throw FieldError{Path(name), "'" + s + "' is not one of " + EnumNames::List(*names)};
+      auto value = flags ? EnumNames::FlagsValue(*names, s) : EnumNames::Value(*names, s);
+      if (!value)
+        throw FieldError{Path(name), "'" + s + "' is not " + (flags ? "made of " : "one of ") + EnumNames::List(*names) +
+                                         (flags ? " joined by |" : "")};
       v = *value;
       return;
     }
     int64_t n = Integer<int64_t>(*j, Path(name));
-    if (names && !EnumNames::Name(*names, n))
+    if (names && (flags ? !EnumNames::IsCombination(*names, n) : !EnumNames::Name(*names, n)))
       throw FieldError{Path(name), std::to_string(n) + " is not a value of this enumeration (" + EnumNames::List(*names) + ")"};
     v = n;
   }
