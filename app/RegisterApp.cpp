@@ -16,8 +16,11 @@
 #include "platform/core/TypeRegistry.h"
 #include "services/CAnalyticsManager.h"
 #include "services/CVarnKitAnalyticsImplementor.h"
+#include "ui/CBannerMessage.h"
+#include "ui/CFirstLaunchTutorial.h"
 #include "ui/CGameplayUIBase.h"
 #include "ui/CRewardData.h"
+#include "ui/CTutorialReplayButton.h"
 
 void RegisterAppTypes() {
   using platform::TypeRegistry;
@@ -76,4 +79,11 @@ void RegisterAppTypes() {
 
   TypeRegistry::Register<CAnalyticsManager>();
   TypeRegistry::Register<CVarnKitAnalyticsImplementor>();
+
+  // The first-launch tutorial, its replay from the menu, and banner lines for scene events.
+  TypeRegistry::Register<CFirstLaunchTutorial>()
+      .Operation("PlayIfNotSeen", &CFirstLaunchTutorial::PlayIfNotSeen)
+      .Operation("StopTutorial", &CFirstLaunchTutorial::StopTutorial);
+  TypeRegistry::Register<CTutorialReplayButton>().Operation("ReplayTutorial", &CTutorialReplayButton::ReplayTutorial);
+  TypeRegistry::Register<CBannerMessage>().Operation("Show", &CBannerMessage::Show);
 }

@@ -17,5 +17,5 @@ void CHandIndicator::Resize() {
   const platform::Camera* cam = platform::Camera::Main();
   if (ps == nullptr || cam == nullptr) return;
   const float distance = glm::distance(GetTransform().Position(), cam->GetTransform().Position());
-  ps->SetStartSize(kSizePerMeter * distance);
+  ps->SetStartSize(SizePerMeter * distance);
 }

@@ -2,6 +2,7 @@
 
 #include "guidance/CHandIndicator.h"
 #include "guidance/CInputIndicatorController.h"
+#include "guidance/CShowTouches.h"
 #include "guidance/CTouchDragIndicator.h"
 #include "guidance/CTouchDragUI.h"
 #include "guidance/CTouchGestureUI.h"
@@ -38,4 +39,5 @@ void RegisterGuidanceTypes() {
   platform::TypeRegistry::Register<CTouchDragIndicator>();
   platform::TypeRegistry::Register<CHandIndicator>();
   platform::TypeRegistry::Register<CInputIndicatorController>();
+  platform::TypeRegistry::Register<CShowTouches>();
 }

@@ -100,7 +100,7 @@ TEST(Registration, SceneFilesCanPlaceEveryComponentWithItsAuthoredFields) {
       {"CTouchDragIndicator",
        {"StartPosition", "TapPosition", "DragPosition", "EndPosition", "EnterDuration", "HoldDuration",
         "DragDuration", "ExitDuration", "WaitDuration"}},
-      {"CHandIndicator", {}},
+      {"CHandIndicator", {"SizePerMeter"}},
       {"CInputIndicatorController", {"WayPoints", "WayPoints.", "TotalAnimTimeSec", "HandIndicator"}},
   };
   for (const Case& c : cases) {

@@ -320,15 +320,18 @@ TEST_F(SceneLoaderTest, ALoadOutsideTheBuildListActivatesItsTopLevelObjectsAsOne
 
 TEST_F(SceneLoaderTest, RecordsCanComeFromASharedFileAndObjectCallsFindTheirComponent) {
   Write("clips/Pulse.json", R"({"Keys": [{"Time": 0, "Value": 1}, {"Time": 1, "Value": 2}], "PostWrap": "Clamp"})");
+  Write("lists/Names.json", R"(["x", "y", "z"])");
   loader->LoadSceneText(world, "scenes/Inline.json", R"({"objects": [
     {"name": "App", "components": [{"type": "TestRing"}, {"type": "TestMover", "fields": {
       "Width": {"$include": "clips/Pulse.json"},
+      "Names": {"$include": "lists/Names.json"},
       "OnPress": [{"Target": {"ref": "App"}, "Method": "Poke"},
                   {"Target": {"ref": "App"}, "Component": "TestMover", "Method": "Poke"}]}}]}]})");
   auto& m = *world.Roots().at(0)->GetComponent<TestMover>();
   ASSERT_EQ(m.Width.Keys.size(), 2u);
   EXPECT_EQ(m.Width.Keys[1].Value, 2.0f);
   EXPECT_EQ(m.Width.PostWrap, EWrap::Clamp);
+  EXPECT_EQ(m.Names, (std::vector<std::string>{"x", "y", "z"})) << "a list from a file of its own";
   EXPECT_EQ(m.OnPress.size(), 2u);
   EXPECT_EQ(m.OnPress[0].Target.Get(), world.Roots().at(0));
 
@@ -341,6 +344,8 @@ TEST_F(SceneLoaderTest, RecordsCanComeFromASharedFileAndObjectCallsFindTheirComp
       {R"("OnPress": [{"Target": {"ref": "App"}, "Method": "Jump"}])", "'Jump' is not an operation of any component of 'App'"},
       {R"("Width": {"$include": "clips/Missing.json"})", "cannot include"},
       {R"("Width": {"$include": "clips/Pulse.json", "Keys": []})", "no such field"},
+      {R"("Names": {"$include": "clips/Pulse.json"})", "expects a list"},
+      {R"("Width": {"$include": "lists/Names.json"})", "an included object of fields"},
   };
   for (const Case& c : faults) {
     std::string text = std::string(R"({"objects": [{"name": "App", "components": [{"type": "TestRing"}, {"type": "TestMover", "fields": {)") +
