@@ -195,8 +195,9 @@ platform::Routine CTouchGestureUI::CrPlay() {
         if (moving) to_position = g.Position;
         if (scaling) to_scale = g.Scale;
         if (HasFlag(g.ActionType, Flag::TextOn)) ShowTitle(true);
-        if (HasFlag(g.ActionType, Flag::OverrideText))
+        if (HasFlag(g.ActionType, Flag::OverrideText)) {
           if (platform::ui::Text* title = Title.Get()) title->SetText(g.OverrideText);
+        }
         const Vec2 from_screen = ToScreen(from_position);
         const Vec2 to_screen = ToScreen(to_position);
         const float from_alpha = TouchAlpha ? TouchAlpha->Alpha() : 1.0f;
@@ -213,9 +214,8 @@ platform::Routine CTouchGestureUI::CrPlay() {
             const Vec2 s = from_scale + (to_scale - from_scale) * e;
             hand->SetLocalScale(Vec3(s, hand->LocalScale().z));
           }
-          if (fading)
-            if (platform::ui::CanvasGroup* group = TouchAlpha.Get())
-              group->SetAlpha(std::clamp(from_alpha + (g.Alpha - from_alpha) * e, 0.0f, 1.0f));
+          platform::ui::CanvasGroup* group = TouchAlpha.Get();
+          if (fading && group) group->SetAlpha(std::clamp(from_alpha + (g.Alpha - from_alpha) * e, 0.0f, 1.0f));
         };
         if (g.Duration > 0.0f) {
           float time = 0.0f;

@@ -45,8 +45,7 @@ void CFirstLaunchTutorial::Update() {
     StopTutorial();
     return;
   }
-  if (HideTapAndDragHint)
-    if (CGameplayUIBase* ui = CGameplayUIBase::Instance.Get()) ui->HideTapAndDragIndicator();
+  HideHint();
 }
 
 void CFirstLaunchTutorial::PlayIfNotSeen() {
@@ -58,8 +57,12 @@ void CFirstLaunchTutorial::PlayIfNotSeen() {
     gesture->StopImmediate();
     gesture->Play();
   }
-  if (HideTapAndDragHint)
-    if (CGameplayUIBase* ui = CGameplayUIBase::Instance.Get()) ui->HideTapAndDragIndicator();
+  HideHint();
+}
+
+void CFirstLaunchTutorial::HideHint() {
+  CGameplayUIBase* ui = CGameplayUIBase::Instance.Get();
+  if (HideTapAndDragHint && ui != nullptr) ui->HideTapAndDragIndicator();
 }
 
 void CFirstLaunchTutorial::StopTutorial() {

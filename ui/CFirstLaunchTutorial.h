@@ -47,6 +47,7 @@ class CFirstLaunchTutorial final : public platform::Component {
 
  private:
   void ShowExtras(bool shown);
+  void HideHint();
 
   bool PendingStart = false;
   bool IsPlaying = false;

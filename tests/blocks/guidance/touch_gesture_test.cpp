@@ -185,7 +185,9 @@ TEST_F(Gesture, EmptyListsAndNoPassesEndWithoutHoldingAFrame) {
     Show();
     gesture->ShowTextOnAwake = true;
     gesture->Play();
-    if (c.passes > 1) EXPECT_EQ(passes, 1) << "one pass a frame when a pass takes none";
+    if (c.passes > 1) {
+      EXPECT_EQ(passes, 1) << "one pass a frame when a pass takes none";
+    }
     Frames(4);
     if (c.loop_limit > 4) {
       EXPECT_EQ(passes, 5);

@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "../BlocksTest.h"
+#include "guidance/CShowTouches.h"
 #include "guidance/CTouchGrabIndicator.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -242,6 +243,27 @@ TEST_F(Grab, AParticleEffectSwitchedOnLaterIsSkipped) {
   Frames(3);
   EXPECT_EQ(indicator->GetDragParticleSystem(), nullptr);
   EXPECT_FALSE(indicator->Shown());
+}
+
+// --show-touches: a fist that follows the held pointer, a tap where it goes up, whichever of the two
+// components runs first in a physics step.
+TEST_F(Grab, ShowTouchesFollowsTheHeldPointerAndTapsWhereItGoesUp) {
+  root->AddComponent<CShowTouches>();
+  Frames(1);
+  platform::Input::QueuePress({200, 300});
+  Frames(1);
+  for (int i = 1; i <= 12; ++i) PointerAt({200.0f + 10.0f * i, 300});
+  EXPECT_TRUE(indicator->Shown());
+  EXPECT_TRUE(indicator->Dragging());
+  EXPECT_TRUE(Shown(fist)) << "the open hand closed";
+  EXPECT_EQ(UiAt(), Vec2(310, 300));
+  platform::Input::QueueRelease(Vec2(330, 310));
+  Frames(2);
+  EXPECT_TRUE(indicator->Tapping());
+  EXPECT_TRUE(Shown(finger));
+  EXPECT_EQ(UiAt(), Vec2(330, 310));
+  Frames(60);
+  EXPECT_FALSE(indicator->Shown()) << "gone once the tap's ring has ended";
 }
 
 }  // namespace
