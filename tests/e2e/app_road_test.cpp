@@ -404,14 +404,15 @@ constexpr Probe kTutorialRing{"the tutorial's gold ring under the rear disc", 0,
 
 class FirstLaunch : public AppRoad {
  protected:
-  GameRun PlayShipped(const std::string& name, const std::string& script) {
+  GameRun PlayShipped(const std::string& name, const std::string& script, const std::vector<std::string>& extra = {}) {
     const fs::path script_file = root_ / (name + ".txt");
     std::ofstream(script_file) << script;
-    return RunDiscpass({"--headless", "--fixed-dt", "0.05", "--seed", "1", "--keep-log", "--screen",
-                        std::to_string(kScreenW) + "x" + std::to_string(kScreenH), "--assets",
-                        (fs::path(DP_SOURCE_DIR) / "assets").string(), "--data-dir", data_.string(),
-                        "--input-script", script_file.string()},
-                       root_ / (name + ".log"));
+    std::vector<std::string> args = {"--headless", "--fixed-dt", "0.05", "--seed", "1", "--keep-log", "--screen",
+                                     std::to_string(kScreenW) + "x" + std::to_string(kScreenH), "--assets",
+                                     (fs::path(DP_SOURCE_DIR) / "assets").string(), "--data-dir", data_.string(),
+                                     "--input-script", script_file.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunDiscpass(args, root_ / (name + ".log"));
   }
   int RingPixels(const std::string& shot) {
     Picture pic(Shot(shot));
@@ -458,6 +459,24 @@ TEST_F(FirstLaunch, PlaysOnceStopsAtTheFirstPressAndCanBeReplayedFromTheMenu) {
   EXPECT_GT(RingPixels("replayed"), 60);
   EXPECT_EQ(StoredSetting(data_ / "settings.db", "TutorialSeen"), 0) << "not pressed yet: it plays again next time";
   EXPECT_EQ(run3.log.find("error"), std::string::npos) << run3.log;
+}
+
+// --show-touches draws the hand where the pointer is: a fist while it is held down and dragged.
+TEST_F(FirstLaunch, ShowTouchesDrawsTheHandWhereThePointerIsHeld) {
+  // Screen pixels of the 360 x 640 run: pressed low on the left, dragged up the left edge.
+  const std::string script = "1.0 click Canvas/MainMenu/PlayButton/Face\n2.0 press 60 100\n2.1 move 60 140\n"
+                             "2.2 move 60 180\n2.3 screenshot " + Shot("touches") + "\n2.4 release\n2.5 quit\n";
+  GameRun with = PlayShipped("touches", script, {"--show-touches"});
+  ASSERT_EQ(with.exit_code, 0) << with.log;
+  fs::rename(Shot("touches"), Shot("touches-shown"));
+  GameRun without = PlayShipped("no-touches", script);
+  ASSERT_EQ(without.exit_code, 0) << without.log;
+  Picture shown(Shot("touches-shown")), plain(Shot("touches"));
+  ASSERT_TRUE(shown.Loaded());
+  ASSERT_TRUE(plain.Loaded());
+  // Around the pointer at (180, 540) of the reference layout: the fist's skin and outline.
+  EXPECT_GT(CountDifferent(shown, plain, 60, 360, 330, 700), 150);
+  EXPECT_LT(CountDifferent(shown, plain, 600, 900, 1000, 1500), 10) << "and nothing elsewhere";
 }
 
 // The trigger on the level's camera target: the autoplay plays Level01, and between its start and
