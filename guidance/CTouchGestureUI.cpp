@@ -5,10 +5,10 @@
 
 #include <glm/geometric.hpp>
 
+#include "guidance/CGuidanceCamera.h"
 #include "platform/core/Input.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
-#include "platform/render/Camera.h"
 #include "ui/anim/Easing.h"
 
 namespace {
@@ -89,14 +89,7 @@ void CTouchGestureUI::StopImmediate() {
 
 bool CTouchGestureUI::IsPlaying() const { return GetWorld().Routines().IsAlive(PlayRoutine); }
 
-Vec2 CTouchGestureUI::ToScreen(Vec2 viewport) {
-  if (platform::Camera* cam = platform::Camera::Main()) {
-    const Vec3 p = cam->ViewportToScreenPoint(Vec3(viewport, 0.0f));
-    return Vec2(p.x, p.y);
-  }
-  const platform::ScreenSize screen = platform::Input::Screen();
-  return viewport * Vec2(static_cast<float>(screen.width), static_cast<float>(screen.height));
-}
+Vec2 CTouchGestureUI::ToScreen(Vec2 viewport) { return CGuidanceCamera::ViewportToScreen(viewport); }
 
 Vec2 CTouchGestureUI::HandPosition() const {
   if (platform::ui::RectTransform* hand = TouchTransform.Get()) return Vec2(hand->GetTransform().Position());

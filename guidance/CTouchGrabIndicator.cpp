@@ -1,5 +1,6 @@
 #include "guidance/CTouchGrabIndicator.h"
 
+#include "guidance/CGuidanceCamera.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -19,20 +20,9 @@ void CTouchGrabIndicator::Awake() { Instance = this; }
 
 void CTouchGrabIndicator::Start() {
   if (!DragParticleEffect) return;
-  platform::SceneObject* particles_template = DragParticles.Get();
-  platform::Camera* cam = platform::Camera::Main();
-  if (particles_template == nullptr || cam == nullptr) return;
-  platform::SceneObject& cam_object = cam->GetSceneObject();
-  platform::SceneObject& clone = GetWorld().InstantiateAsChild(*particles_template, cam_object);
-  clone.SetName("cloned " + particles_template->GetName());
-  clone.GetTransform().SetPosition(cam_object.GetTransform().Position());
-  clone.GetTransform().SetRotation(cam_object.GetTransform().Rotation());
-  DragParticles = &clone;
-  DragParticleSystem = clone.GetComponentInChildren<platform::ParticleSystem>();
+  // The particle's positions are kept in the camera's space, as the finger is on the screen.
+  DragParticleSystem = CGuidanceCamera::CloneUnderMainCamera(GetWorld(), DragParticles);
   if (platform::ParticleSystem* ps = DragParticleSystem.Get()) {
-    // The particle's positions are kept in the camera's space, as the finger is on the screen.
-    ps->SimulationSpace = platform::ParticleSpace::Custom;
-    ps->CustomSimulationSpace = &cam_object;
     EmitParameters.start_lifetime = ps->GetStartLifetime();
     EmitParameters.start_color = ps->StartColor;
     EmitParameters.start_size = ps->GetStartSize();

@@ -42,6 +42,9 @@ class HandIndicators : public WorldTest {
     m.GetTransform().SetPosition(at);
     return m;
   }
+  // A particle hand on an inactive object, its four markers in from behind, on the origin, pulled
+  // back and out to the side.
+  CTouchDragIndicator& DragIndicator();
 
   std::unique_ptr<platform::RenderSystem> renderer;
   platform::Camera* camera = nullptr;
@@ -58,8 +61,7 @@ platform::ParticleSystem& HandSystem(SceneObject& o) {
   return ps;
 }
 
-TEST_F(HandIndicators, TheParticleHandsCycleFitsItsPhasesAndRepeatsWithTheSystem) {
-  platform::ScopedLogCapture capture;
+CTouchDragIndicator& HandIndicators::DragIndicator() {
   SceneObject& hand = world.CreateObject("Hand");
   hand.SetActive(false);
   HandSystem(hand);
@@ -68,8 +70,14 @@ TEST_F(HandIndicators, TheParticleHandsCycleFitsItsPhasesAndRepeatsWithTheSystem
   drag.TapPosition = &Marker("Tap", {0, 0, 0});
   drag.DragPosition = &Marker("Drag", {0, 0, -2});
   drag.EndPosition = &Marker("End", {3, 0, -2});
+  return drag;
+}
+
+TEST_F(HandIndicators, TheParticleHandsCycleFitsItsPhasesAndRepeatsWithTheSystem) {
+  platform::ScopedLogCapture capture;
+  CTouchDragIndicator& drag = DragIndicator();
   drag.EnterDuration = 2.0f;
-  hand.SetActive(true);
+  drag.GetSceneObject().SetActive(true);
   Frames(1);
   // T = 2 + 0.5 + 1 + 0.5 + 2 x 0.3 = 4.6 s.
   platform::ParticleSystem& ps = *drag.GetHandParticleSystem();
@@ -131,17 +139,10 @@ TEST_F(HandIndicators, WithTheDefaultsOneCycleIsThreePointSixSeconds) {
 // A phase of no time, and the last frame of a phase running past its duration: the exit's size
 // 1 - t^3 went below zero there.
 TEST_F(HandIndicators, PhasesOfNoTimeCompleteAtOnceAndNoSizeGoesBelowZero) {
-  SceneObject& hand = world.CreateObject("Hand");
-  hand.SetActive(false);
-  HandSystem(hand);
-  auto& drag = hand.AddComponent<CTouchDragIndicator>();
-  drag.StartPosition = &Marker("Start", {0, 0, -4});
-  drag.TapPosition = &Marker("Tap", {0, 0, 0});
-  drag.DragPosition = &Marker("Drag", {0, 0, -2});
-  drag.EndPosition = &Marker("End", {3, 0, -2});
+  CTouchDragIndicator& drag = DragIndicator();
   drag.EnterDuration = 0.0f;
   drag.ExitDuration = 0.12f;  // 2.4 frames
-  hand.SetActive(true);
+  drag.GetSceneObject().SetActive(true);
   std::vector<float> sizes;
   bool started = false;
   for (int i = 0; i < 80; ++i) {

@@ -56,6 +56,16 @@ class Triggers : public WorldTest {
     t.CallMethods.Authored().push_back({target, "CCallRecorder", "Hit"});
     return t;
   }
+  // How a trigger waits for its delay: counting frame time, by a routine on itself, or on a carrier.
+  enum class Wait { Counting, Bound, Unbound };
+  CEventTriggerEvent& EventTrigger(const std::string& name, EEventFuntionType on, float delay, Wait wait) {
+    auto& t = Trigger<CEventTriggerEvent>(name);
+    t.ExecuteOn = on;
+    t.Delay = delay;
+    t.UseCoroutine = wait != Wait::Counting;
+    t.UnboundCoroutine = wait == Wait::Unbound;
+    return t;
+  }
   int Carriers() const {
     int n = 0;
     world.ForEachObject([&](SceneObject& o) { n += o.GetComponent<CCoroutineWrapper>() != nullptr ? 1 : 0; });
@@ -101,9 +111,7 @@ TEST_F(Triggers, EachMomentFiresOnceAndInTheOrderOfALife) {
 }
 
 TEST_F(Triggers, ADelayWithoutARoutineIsCountedInFrameTime) {
-  auto& t = Trigger<CEventTriggerEvent>("Delayed");
-  t.ExecuteOn = EEventFuntionType::FirstFrame;
-  t.Delay = 2.0f;
+  auto& t = EventTrigger("Delayed", EEventFuntionType::FirstFrame, 2.0f, Wait::Counting);
   t.GetSceneObject().SetActive(true);
   // Counting from the first frame, at 0.25 s: 2 s are counted by the frame at 2 s, called in the next.
   Frames(8);
@@ -117,15 +125,8 @@ TEST_F(Triggers, ADelayWithoutARoutineIsCountedInFrameTime) {
 }
 
 TEST_F(Triggers, ARoutineWaitsOnTheComponentOrOnACarrierThatOutlivesIt) {
-  auto& bound = Trigger<CEventTriggerEvent>("Bound");
-  bound.ExecuteOn = EEventFuntionType::FirstFrame;
-  bound.Delay = 1.0f;
-  bound.UseCoroutine = true;
-  auto& unbound = Trigger<CEventTriggerEvent>("Unbound");
-  unbound.ExecuteOn = EEventFuntionType::FirstFrame;
-  unbound.Delay = 1.0f;
-  unbound.UseCoroutine = true;
-  unbound.UnboundCoroutine = true;
+  auto& bound = EventTrigger("Bound", EEventFuntionType::FirstFrame, 1.0f, Wait::Bound);
+  auto& unbound = EventTrigger("Unbound", EEventFuntionType::FirstFrame, 1.0f, Wait::Unbound);
   bound.GetSceneObject().SetActive(true);
   unbound.GetSceneObject().SetActive(true);
   Frames(1);  // both start waiting at 0.25 s
@@ -151,10 +152,7 @@ TEST_F(Triggers, DelayedCallsAtTheEndOfALifeAreMadeAfterIt) {
                  Case{EEventFuntionType::Destroyed, true}, Case{EEventFuntionType::Destroyed, false}}) {
     SCOPED_TRACE(std::string(EventFuntionTypeName(c.on)) + (c.use_coroutine ? " with a routine" : " without"));
     g_calls.clear();
-    auto& t = Trigger<CEventTriggerEvent>("Ending");
-    t.ExecuteOn = c.on;
-    t.Delay = 0.5f;
-    t.UseCoroutine = c.use_coroutine;
+    auto& t = EventTrigger("Ending", c.on, 0.5f, c.use_coroutine ? Wait::Bound : Wait::Counting);
     SceneObject& o = t.GetSceneObject();
     const platform::Ref<SceneObject> alive = &o;
     o.SetActive(true);
@@ -183,18 +181,9 @@ TEST_F(Triggers, CancellingStopsEveryWayOfWaitingAndNeverFiresTheDisablingEvent)
   EXPECT_FALSE(on_disable.IsEnabled());
   on_disable.GetSceneObject().SetActive(false);
 
-  auto& counting = Trigger<CEventTriggerEvent>("Counting");
-  counting.ExecuteOn = EEventFuntionType::FirstFrame;
-  counting.Delay = 0.5f;
-  auto& bound = Trigger<CEventTriggerEvent>("Bound");
-  bound.ExecuteOn = EEventFuntionType::FirstFrame;
-  bound.Delay = 0.5f;
-  bound.UseCoroutine = true;
-  auto& unbound = Trigger<CEventTriggerEvent>("Unbound");
-  unbound.ExecuteOn = EEventFuntionType::FirstFrame;
-  unbound.Delay = 0.5f;
-  unbound.UseCoroutine = true;
-  unbound.UnboundCoroutine = true;
+  auto& counting = EventTrigger("Counting", EEventFuntionType::FirstFrame, 0.5f, Wait::Counting);
+  auto& bound = EventTrigger("Bound", EEventFuntionType::FirstFrame, 0.5f, Wait::Bound);
+  auto& unbound = EventTrigger("Unbound", EEventFuntionType::FirstFrame, 0.5f, Wait::Unbound);
   for (CEventTriggerEvent* t : {&counting, &bound, &unbound}) t->GetSceneObject().SetActive(true);
   Frames(1);
   ASSERT_EQ(Carriers(), 1);
@@ -205,15 +194,8 @@ TEST_F(Triggers, CancellingStopsEveryWayOfWaitingAndNeverFiresTheDisablingEvent)
 }
 
 TEST_F(Triggers, APerFrameRoutineStartsAWaitAtEveryStepAndUnboundOnlyTheNewestSurvives) {
-  auto& bound = Trigger<CEventTriggerEvent>("Bound");
-  bound.ExecuteOn = EEventFuntionType::Frame;
-  bound.Delay = 0.5f;
-  bound.UseCoroutine = true;
-  auto& unbound = Trigger<CEventTriggerEvent>("Unbound");
-  unbound.ExecuteOn = EEventFuntionType::Frame;
-  unbound.Delay = 0.5f;
-  unbound.UseCoroutine = true;
-  unbound.UnboundCoroutine = true;
+  auto& bound = EventTrigger("Bound", EEventFuntionType::Frame, 0.5f, Wait::Bound);
+  auto& unbound = EventTrigger("Unbound", EEventFuntionType::Frame, 0.5f, Wait::Unbound);
   bound.GetSceneObject().SetActive(true);
   unbound.GetSceneObject().SetActive(true);
   Frames(4);  // waits started at 0.25, 0.5, 0.75 and 1 s; the bound ones end at 0.75 and 1 s
