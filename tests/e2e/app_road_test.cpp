@@ -429,6 +429,8 @@ TEST_F(AppRoad, CoinsEarnedInPlayBuyASkinThatDressesTheDiscs) {
   ASSERT_TRUE(level.Loaded());
   const Rgb ring = level.At(540 + 142, 483);
   EXPECT_GT(ring.b, ring.r + 30) << "the ring is not blue: " << ring;
+}
+
 // ---- the first-launch tutorial and the bonus round's intro ----
 
 // Pixels of the reference layout's box (x0..x1, y0..y1, y up) within `tolerance` of `color`.
