@@ -18,9 +18,12 @@
 #include "platform/core/TypeRegistry.h"
 #include "services/CAnalyticsManager.h"
 #include "services/CVarnKitAnalyticsImplementor.h"
+#include "ui/CBannerMessage.h"
+#include "ui/CFirstLaunchTutorial.h"
 #include "ui/CGameplayUIBase.h"
 #include "ui/CRewardData.h"
 #include "platform/storage/EnumNames.h"
+#include "ui/CTutorialReplayButton.h"
 
 void RegisterAppTypes() {
   using platform::TypeRegistry;
@@ -82,6 +85,12 @@ void RegisterAppTypes() {
 
   // The disc skins on sale: {"type": "SkinCatalog"} files (Resources/Skins/DiscSkins.json).
   platform::Resources::RegisterType<CSkinCatalog>("SkinCatalog");
+  // The first-launch tutorial, its replay from the menu, and banner lines for scene events.
+  TypeRegistry::Register<CFirstLaunchTutorial>()
+      .Operation("PlayIfNotSeen", &CFirstLaunchTutorial::PlayIfNotSeen)
+      .Operation("StopTutorial", &CFirstLaunchTutorial::StopTutorial);
+  TypeRegistry::Register<CTutorialReplayButton>().Operation("ReplayTutorial", &CTutorialReplayButton::ReplayTutorial);
+  TypeRegistry::Register<CBannerMessage>().Operation("Show", &CBannerMessage::Show);
   // A level's fog mode by the engine's numbers (or names); any other number is refused, naming
   // its file, object and field.
   platform::EnumNames::RegisterValues("*", "mFogMode", {{"Linear", 1}, {"Exponential", 2}, {"ExponentialSquared", 3}});

@@ -19,15 +19,20 @@
 
 namespace {
 
+// A folder of this test process's own: runs of other builds on the same machine use the same
+// names at the same time.
+std::filesystem::path OwnTempPath(const std::string& name) {
+  return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+}
+
 struct GameRun {
   int exit_code = -1;
   std::vector<std::string> lines;  // stdout
 };
 
 GameRun RunAutoplay(const std::string& extra = "") {
-  // Each run its own data folder: runs in parallel (and other checkouts' runs) never share one.
-  testutil::TempDir data_dir;
-  const std::filesystem::path& data = data_dir.Path();
+  const std::filesystem::path data = OwnTempPath("discpass-autoplay-test");
+  std::filesystem::remove_all(data);
   const std::string cmd = std::string("cd '") + DP_SOURCE_DIR + "' && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '" +
                           DP_DISCPASS_EXE + "' --headless --fixed-dt 0.02 --seed 1 --autoplay --data-dir '" +
                           data.string() + "' " + extra + " 2>/dev/null";
@@ -42,7 +47,6 @@ GameRun RunAutoplay(const std::string& extra = "") {
   }
   const int status = pclose(p);
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::filesystem::remove_all(data);
   return run;
 }
 
@@ -143,8 +147,8 @@ TEST(AutoplayRun, ALevelItCannotPlanStillEndsTheRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    testutil::TempDir temp;
-    const fs::path& dir = temp.Path();
+    const fs::path dir = OwnTempPath(std::string("discpass-autoplay-") + c.name);
+    fs::remove_all(dir);
     fs::create_directories(dir / "assets");
     fs::copy(fs::path(DP_SOURCE_DIR) / "assets", dir / "assets", fs::copy_options::recursive);
     const fs::path level_file = dir / "assets" / "prefabs" / "levels" / "Scene01.json";
@@ -248,8 +252,9 @@ int CountColour(const std::filesystem::path& png, int y0, int y1, int r, int g, 
 
 TEST(ScriptedThrows, APassPaysItsGradeAndThreeMissesLoseTheLevel) {
   namespace fs = std::filesystem;
-  testutil::TempDir temp;
-  const fs::path& dir = temp.Path();
+  const fs::path dir = OwnTempPath("discpass-scripted-throws");
+  fs::remove_all(dir);
+  fs::create_directories(dir);
   std::string script = kThrows;
   for (size_t at; (at = script.find("{dir}")) != std::string::npos;) script.replace(at, 5, dir.string());
   std::ofstream(dir / "throws.txt") << script;
@@ -279,7 +284,6 @@ TEST(ScriptedThrows, APassPaysItsGradeAndThreeMissesLoseTheLevel) {
   EXPECT_GT(CountColour(dir / "pass.png", 190, 350, 0xFF, 0xE4, 0x5C, 24), 500);
   EXPECT_LT(CountColour(dir / "missed.png", 190, 350, 0xFF, 0xE4, 0x5C, 24), 125);
   EXPECT_GT(CountColour(dir / "fail.png", 110, 310, 0xFF, 0xFF, 0xFF, 6), 25000);
-  if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 // ---- Material files ----
@@ -288,8 +292,8 @@ TEST(ScriptedThrows, APassPaysItsGradeAndThreeMissesLoseTheLevel) {
 // that is no material is reported by name and the game goes on, drawing those with the default.
 TEST(MaterialFiles, AreRegisteredByPathAndBadOnesAreReportedByName) {
   namespace fs = std::filesystem;
-  testutil::TempDir temp;
-  const fs::path& dir = temp.Path();
+  const fs::path dir = OwnTempPath("discpass-material-files");
+  fs::remove_all(dir);
   fs::create_directories(dir / "scenes");
   fs::create_directories(dir / "Resources" / "Pack" / "Materials");
   std::ofstream(dir / "project.json")
@@ -316,7 +320,6 @@ TEST(MaterialFiles, AreRegisteredByPathAndBadOnesAreReportedByName) {
   EXPECT_EQ(log.find("no material 'Pack/Materials/Good'"), std::string::npos) << log;
   // The good one draws: the unlit red cube fills the middle of the picture.
   EXPECT_GT(CountColour(dir / "shot.png", 24, 40, 0xFF, 0x00, 0x00, 8), 20);
-  if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 }  // namespace
