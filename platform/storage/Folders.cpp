@@ -1,5 +1,7 @@
 #include "platform/storage/Folders.h"
 
+#include <SDL.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -42,13 +44,32 @@ Folders::~Folders() {
 
 Folders* Folders::Current() { return current_folders; }
 
-std::filesystem::path Folders::DefaultDataFolder() {
+std::filesystem::path Folders::DefaultDataFolder(std::string_view app, std::string_view org) {
+  const std::string name(app);
+#if defined(__linux__) && !defined(__ANDROID__)
+  (void)org;
   const char* xdg = std::getenv("XDG_DATA_HOME");
   // The XDG rules ignore a relative XDG_DATA_HOME.
-  if (xdg != nullptr && xdg[0] == '/') return std::filesystem::path(xdg) / "discpass";
+  if (xdg != nullptr && xdg[0] == '/') return std::filesystem::path(xdg) / name;
   const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return std::filesystem::path(home) / ".local/share/discpass";
-  return std::filesystem::path("discpass-data");
+  if (home != nullptr && home[0] != '\0') return std::filesystem::path(home) / ".local/share" / name;
+#else
+  const std::string organization(org);
+  if (char* pref = SDL_GetPrefPath(organization.c_str(), name.c_str())) {
+    std::filesystem::path folder = std::filesystem::u8path(pref);
+    SDL_free(pref);
+    return folder;
+  }
+#endif
+  return std::filesystem::path(name + "-data");
+}
+
+std::filesystem::path Folders::ExecutableFolder() {
+  char* base = SDL_GetBasePath();
+  if (base == nullptr) return {};
+  std::filesystem::path folder = std::filesystem::u8path(base);
+  SDL_free(base);
+  return folder;
 }
 
 std::optional<std::filesystem::path> Folders::Inside(const std::filesystem::path& folder, std::string_view relative,
