@@ -20,9 +20,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time rather than linked: the GL and EGL dispatch libraries (through libepoxy), a
 # Mesa driver, and a sans-serif font found through fontconfig.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1, libgl1-mesa-dri, fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "3D disc-flicking casual game
- Press on a disc, drag back like a slingshot and release: the disc must slide
- between the two others. Good, Very Good and Great passes pay coins, and the
- discs leapfrog down the course to the goal post. Ten levels over two scenes,
- with bombs, coins, health bonuses and moving goal posts.")
+# The first line of the Debian description is the summary above; this is the rest.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Press on a disc, drag back like a slingshot and release: the disc must slide
+between the two others. Good, Very Good and Great passes pay coins, and the
+discs leapfrog down the course to the goal post. Ten levels over two scenes,
+with bombs, coins, health bonuses and moving goal posts.")
 include(CPack)
