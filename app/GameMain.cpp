@@ -50,9 +50,6 @@
 
 namespace game {
 
-const char* FrameworkVersion() { return DP_VERSION; }
-const char* FrameworkInstallPrefix() { return DP_INSTALL_PREFIX; }
-
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptions& out, const GameSetup& setup) {
   CLI::App app{setup.description, setup.name};
   app.set_version_flag("--version", setup.name + " " + setup.version, "Print the version and exit");
@@ -200,24 +197,6 @@ bool HoldsProject(const std::filesystem::path& folder) {
 }
 
 }  // namespace
-
-GameRun::GameRun(const GameOptions& options, platform::World& world, platform::RenderSystem& renderer,
-                 platform::Resources& resources, std::filesystem::path assets)
-    : options_(options), world_(world), renderer_(renderer), resources_(resources), assets_(std::move(assets)) {}
-
-GameRun::~GameRun() { RemoveSystems(); }
-
-platform::FrameSystem& GameRun::AddSystem(std::unique_ptr<platform::FrameSystem> system) {
-  platform::FrameSystem& added = *system;
-  systems_.push_back(std::move(system));
-  world_.AddSystem(added);
-  return added;
-}
-
-void GameRun::RemoveSystems() {
-  for (auto it = systems_.rbegin(); it != systems_.rend(); ++it) world_.RemoveSystem(**it);
-  systems_.clear();
-}
 
 std::optional<std::filesystem::path> FindAssets(const GameOptions& options, const GameSetup& setup,
                                                 std::vector<std::filesystem::path>* looked_in) {
@@ -386,12 +365,8 @@ int RunGame(const GameOptions& options, const GameSetup& setup) {
   if (!rt.game->BuildListSkipped()) {
     rt.loader = std::make_unique<platform::SceneLoader>(rt.folders->Assets(), rt.resources.get(), &rt.project);
     world.SetBuildList(rt.loader->BuildList(rt.project));
-  }
-  if (rt.game->BuildListSkipped()) {
-  } else if (world.SceneCount() == 0) {
-    Log::DiagInfo("the build list is empty: running an empty world");
-  } else {
-    world.LoadScene(0);
+    if (world.SceneCount() == 0) Log::DiagInfo("the build list is empty: running an empty world");
+    else world.LoadScene(0);
   }
 
   long long frames = options.frames;

@@ -103,8 +103,10 @@ outside=$(mktemp -d)
 (cd "$outside" && "$pkg/root/usr/bin/discpass" --headless --autoplay --frames 600 --fixed-dt 0.02 --seed 1 \
   --data-dir "$outside/data" >"$pkg/deb-run.txt" 2>"$pkg/deb-run.log") ||
   { tail -n 30 "$pkg/deb-run.log"; echo "the installed game failed"; exit 1; }
-grep -q "diag info: assets: '$pkg/root/usr/share/discpass'" "$pkg/deb-run.log" ||
+grep -q "diag info: assets: '$pkg/root/usr/share/discpass'" "$pkg/deb-run.log" &&
+  grep -q '"event": "LevelStarted", "level": 1' "$outside/data/analytics.jsonl" ||
   { tail -n 30 "$pkg/deb-run.log"; echo "the installed game did not play its installed assets"; exit 1; }
+echo "-- the installed game, from $outside: $(grep -c . "$outside/data/analytics.jsonl") analytics events, $(tail -n 1 "$pkg/deb-run.log")"
 cat "$pkg/deb-run.txt"
 rm -rf "$outside"
 phase "package"

@@ -1,3 +1,4 @@
+#include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -11,6 +12,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 
 namespace {
 
@@ -209,6 +211,64 @@ TEST(FindAssets, TheProgramRunsFromAnyFolder) {
   const std::string assets = (fs::path(DP_DISCPASS_EXE).parent_path() / "assets").string();
   EXPECT_NE(out.find("diag info: assets: '" + assets + "'"), std::string::npos) << out;
   EXPECT_EQ(out.find("failed to load"), std::string::npos) << out;
+}
+
+// Another game over the entry point: its name in --version and messages, its own option parsed
+// beside the framework's, its start hook's system run and then removed, the run ended by it.
+TEST(EntryPoint, AGameBringsItsOwnNameOptionsAndSystems) {
+  struct Counter final : platform::FrameSystem {
+    int frames = 0;
+    bool* gone;
+    explicit Counter(bool* g) : gone(g) {}
+    ~Counter() override { *gone = true; }
+    void EndFrame(platform::World& world) override {
+      if (++frames == 7) world.RequestQuit();
+    }
+  };
+  int stop_after = 0;
+  bool gone = false;
+  Counter* counter = nullptr;
+  game::GameSetup setup;
+  setup.name = "other-game";
+  setup.version = "3.1.4";
+  setup.add_options = [&](CLI::App& app, game::GameOptions&) { app.add_option("--stop-after", stop_after); };
+  setup.start = [&](game::GameRun& run) -> std::optional<int> {
+    if (stop_after == 0) {
+      std::fprintf(stderr, "other-game: --stop-after is needed\n");
+      return game::kExitBadStart;
+    }
+    counter = static_cast<Counter*>(&run.AddSystem(std::make_unique<Counter>(&gone)));
+    run.SetEndsByItself();
+    return std::nullopt;
+  };
+  auto main_with = [&](std::vector<const char*> args) {
+    args.insert(args.begin(), "other-game");
+    return game::Main(static_cast<int>(args.size()), args.data(), setup);
+  };
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(main_with({"--version"}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "other-game 3.1.4\n");
+
+  const std::string e = EmptyProject().string();
+  const std::string data = FreshDir("other-data").string();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(main_with({"--headless", "--assets", e.c_str(), "--data-dir", data.c_str()}), game::kExitBadStart);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("other-game: --stop-after is needed"), std::string::npos);
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(main_with({"--assets", "/no/such/folder"}), game::kExitBadStart);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("other-game: no assets at '/no/such/folder'"), std::string::npos);
+
+  platform::ScopedLogCapture log;
+  // Headless without --frames would be 600 frames; the game's system ends the run at its 7th.
+  EXPECT_EQ(main_with({"--headless", "--fixed-dt", "0.02", "--stop-after", "7", "--assets", e.c_str(),
+                       "--data-dir", data.c_str()}),
+            0);
+  EXPECT_EQ(stop_after, 7);
+  ASSERT_TRUE(counter);
+  EXPECT_TRUE(gone);
+  EXPECT_EQ(platform::Time::FrameCount(), 6);
 }
 
 TEST(HeadlessRun, RunsTheRequestedFramesDeterministically) {
