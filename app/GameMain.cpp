@@ -47,6 +47,7 @@
 #include "ui/anim/RegisterAnimTypes.h"
 #include "util/CObjectPoolingSystem.h"
 #include "util/RegisterUtilTypes.h"
+#include "ui/RegisterMenuTypes.h"
 
 namespace game {
 
@@ -154,6 +155,7 @@ void RegisterFrameworkTypes() {
   RegisterDebugTypes();
   RegisterResultWidgetTypes();
   RegisterAppTypes();
+  RegisterMenuTypes();
 }
 
 namespace {

@@ -12,7 +12,9 @@
 #include "app/CProductSpecificLevelManager.h"
 #include "app/CProductSpecificLevelProcessor.h"
 #include "app/CSceneManagerBase.h"
+#include "app/CSkinCatalog.h"
 #include "app/CUserPersistentData.h"
+#include "platform/assets/Resources.h"
 #include "platform/core/TypeRegistry.h"
 #include "services/CAnalyticsManager.h"
 #include "services/CVarnKitAnalyticsImplementor.h"
@@ -76,4 +78,7 @@ void RegisterAppTypes() {
 
   TypeRegistry::Register<CAnalyticsManager>();
   TypeRegistry::Register<CVarnKitAnalyticsImplementor>();
+
+  // The disc skins on sale: {"type": "SkinCatalog"} files (Resources/Skins/DiscSkins.json).
+  platform::Resources::RegisterType<CSkinCatalog>("SkinCatalog");
 }

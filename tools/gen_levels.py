@@ -75,12 +75,20 @@ def pieces():
                 "HitEffectToWall": {"prefab": "prefabs/disc/WallHitEffect.json"},
                 "SelectionCircleGameObject": {"ref": "Disc/SelectionRing"}}},
             {"type": "CVelocityController"},
+            # The skin the player wears: its picture on the face, its colour on the body and ring.
+            {"type": "CDiscSkin", "fields": {
+                "Catalog": {"resource": "Skins/DiscSkins"},
+                "Body": {"ref": "Disc/Body", "component": "MeshRenderer"},
+                "Face": {"ref": "Disc/Face", "component": "MeshRenderer"},
+                "Ring": {"ref": "Disc/SelectionRing", "component": "MeshRenderer"}}},
         ],
         "children": [
             {"name": "Body", "scale": [0.9, 1, 0.9],
              "components": [mesh("Disc", "Disc"), {"type": "BlobShadow", "fields": {"Size": 1.3, "GroundHeight": 0.0}}]},
             {"name": "Top", "position": [0, 0.101, 0], "scale": [0.55, 0.004, 0.55],
              "components": [mesh("Cylinder", "DiscTop", shadows=False)]},
+            {"name": "Face", "active": False, "position": [0, 0.107, 0], "rotation": [90, 0, 0],
+             "scale": [0.8, 0.8, 1], "components": [mesh("Quad", "DiscFace", shadows=False)]},
             {"name": "SelectionRing", "active": False, "position": [0, -0.09, 0], "scale": [1.45, 1, 1.45],
              "components": [mesh("Ring", "SelectionRing", shadows=False)]},
         ]}))

@@ -123,5 +123,35 @@ bool Write(const std::filesystem::path& path, std::string_view bytes) {
   return ok;
 }
 
+#if !(defined(__unix__) || defined(__APPLE__))
+// Where there is no POSIX (Windows): the same steps through the standard library, whose rename
+// replaces the old file; the flush to disk is the system's.
+bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  const std::filesystem::path temp = folder / ("." + path.filename().string() + ".tmp");
+  {
+    std::FILE* f = std::fopen(temp.string().c_str(), "wb");
+    bool ok = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f != nullptr) ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+      std::error_code ignored;
+      std::filesystem::remove(temp, ignored);
+      Log::DiagError("file '" + path.string() +
+                     "' cannot be written (writing a temporary file beside it); the old file is kept as it was");
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    Log::DiagError("file '" + path.string() +
+                   "' cannot be written (renaming over the old file); the old file is kept as it was");
+    return false;
+  }
+  return true;
+}
+#endif
+
 }  // namespace Files
 }  // namespace platform

@@ -382,4 +382,52 @@ TEST_F(AppRoad, ASceneWithABadFieldIsReportedByFileObjectAndField) {
       << run.log;
 }
 
+// ---- the disc-skin shop ----
+
+// Coins earned in play buy a skin in the shop and dress the discs: the autoplay wins Level01 of
+// the shipped scenes, then the repository's own screenshot script (docs/scripts/skin-shop.txt, its
+// pictures taken here instead of into docs/images) opens the shop, finds a skin too dear (its BUY
+// cannot be pressed), buys and selects an affordable one and plays a throw with it.
+TEST_F(AppRoad, CoinsEarnedInPlayBuyASkinThatDressesTheDiscs) {
+  const fs::path shipped = fs::path(DP_SOURCE_DIR) / "assets";
+  GameRun earn = RunDiscpass({"--headless", "--autoplay", "--fixed-dt", "0.05", "--seed", "1", "--frames", "560",
+                              "--assets", shipped.string(), "--data-dir", data_.string()},
+                             root_ / "earn.log");
+  ASSERT_EQ(earn.exit_code, 0) << earn.log;
+  const int earned = StoredSetting(data_ / "settings.db", "TotalCoins");
+  ASSERT_GE(earned, 700) << "the first level did not pay for the skin";
+
+  std::ifstream in(fs::path(DP_SOURCE_DIR) / "docs/scripts/skin-shop.txt");
+  std::stringstream script;
+  for (std::string line; std::getline(in, line);) {
+    if (size_t at = line.find("docs/images/"); at != std::string::npos) line.replace(at, 12, shots_.string() + "/");
+    script << line << "\n";
+  }
+  ASSERT_NE(script.str().find(" click "), std::string::npos) << "no script read";
+  GameRun run = PlayWith(shipped, "skin-shop", script.str(), 1);
+  ASSERT_EQ(run.exit_code, 0) << run.log;
+  EXPECT_EQ(run.log.find("error"), std::string::npos) << run.log;
+
+  EXPECT_EQ(StoredSetting(data_ / "settings.db", "OwnedSkin7"), 1) << "Polka bought";
+  EXPECT_EQ(StoredSetting(data_ / "settings.db", "SelectedSkin"), 7);
+  EXPECT_EQ(StoredSetting(data_ / "settings.db", "OwnedSkin10"), -1) << "Starry was too dear";
+  const int left = StoredSetting(data_ / "settings.db", "TotalCoins");
+  EXPECT_GE(left, earned - 700);  // the throw may pick up a coin or two
+  EXPECT_LE(left, earned - 700 + 50);
+  EXPECT_EQ((left - (earned - 700)) % 10, 0);
+
+  constexpr Probe kHint{"the orange new-skin hint", 1070, 1620, 0xFF9F1C};
+  constexpr Probe kBuy{"the green BUY button", 245, 128, 0x34C759};
+  constexpr Probe kIdle{"the grey action button", 245, 128, 0x8C96B8};
+  ExpectShown("skin-menu", {kHint, kPlayButton});
+  ExpectShown("skin-shop-locked", {kIdle}, {kPlayButton});
+  ExpectShown("skin-shop-affordable", {kBuy});
+  ExpectShown("skin-shop-selected", {kIdle});
+  // The thrower's selection ring wears a light shade of the skin's blue.
+  Picture level(Shot("skin-level"));
+  ASSERT_TRUE(level.Loaded());
+  const Rgb ring = level.At(540 + 142, 483);
+  EXPECT_GT(ring.b, ring.r + 30) << "the ring is not blue: " << ring;
+}
+
 }  // namespace

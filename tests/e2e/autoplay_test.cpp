@@ -2,6 +2,7 @@
 // pointer input through the authored levels.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <algorithm>
@@ -23,7 +24,8 @@ struct GameRun {
 };
 
 GameRun RunAutoplay(const std::string& extra = "") {
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "discpass-autoplay-test";
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("discpass-autoplay-test-" + std::to_string(getpid()));
   std::filesystem::remove_all(data);
   const std::string cmd = std::string("cd '") + DP_SOURCE_DIR + "' && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '" +
                           DP_DISCPASS_EXE + "' --headless --fixed-dt 0.02 --seed 1 --autoplay --data-dir '" +
@@ -39,6 +41,7 @@ GameRun RunAutoplay(const std::string& extra = "") {
   }
   const int status = pclose(p);
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::filesystem::remove_all(data);
   return run;
 }
 
@@ -133,7 +136,8 @@ TEST(AutoplayRun, ALevelItCannotPlanStillEndsTheRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path dir = fs::temp_directory_path() / (std::string("discpass-autoplay-") + c.name);
+    const fs::path dir =
+        fs::temp_directory_path() / (std::string("discpass-autoplay-") + c.name + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "assets");
     fs::copy(fs::path(DP_SOURCE_DIR) / "assets", dir / "assets", fs::copy_options::recursive);
@@ -239,7 +243,7 @@ int CountColour(const std::filesystem::path& png, int y0, int y1, int r, int g, 
 
 TEST(ScriptedThrows, APassPaysItsGradeAndThreeMissesLoseTheLevel) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "discpass-scripted-throws";
+  const fs::path dir = fs::temp_directory_path() / ("discpass-scripted-throws-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::string script = kThrows;
@@ -271,6 +275,7 @@ TEST(ScriptedThrows, APassPaysItsGradeAndThreeMissesLoseTheLevel) {
   EXPECT_GT(CountColour(dir / "pass.png", 190, 350, 0xFF, 0xE4, 0x5C, 24), 500);
   EXPECT_LT(CountColour(dir / "missed.png", 190, 350, 0xFF, 0xE4, 0x5C, 24), 125);
   EXPECT_GT(CountColour(dir / "fail.png", 110, 310, 0xFF, 0xFF, 0xFF, 6), 25000);
+  if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 // ---- Material files ----
@@ -279,7 +284,7 @@ TEST(ScriptedThrows, APassPaysItsGradeAndThreeMissesLoseTheLevel) {
 // that is no material is reported by name and the game goes on, drawing those with the default.
 TEST(MaterialFiles, AreRegisteredByPathAndBadOnesAreReportedByName) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "discpass-material-files";
+  const fs::path dir = fs::temp_directory_path() / ("discpass-material-files-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "scenes");
   fs::create_directories(dir / "Resources" / "Pack" / "Materials");
@@ -307,6 +312,7 @@ TEST(MaterialFiles, AreRegisteredByPathAndBadOnesAreReportedByName) {
   EXPECT_EQ(log.find("no material 'Pack/Materials/Good'"), std::string::npos) << log;
   // The good one draws: the unlit red cube fills the middle of the picture.
   EXPECT_GT(CountColour(dir / "shot.png", 24, 40, 0xFF, 0x00, 0x00, 8), 20);
+  if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 }  // namespace
