@@ -1,7 +1,6 @@
-#include "game/Game.h"
+#include "game/DiscPassGame.h"
 
 int main(int argc, char** argv) {
-  game::GameOptions options;
-  if (auto code = game::ParseCommandLine(argc, argv, options)) return *code;
-  return game::RunGame(options);
+  game::DiscPassOptions options;
+  return game::Main(argc, argv, game::DiscPassGame(options));
 }

@@ -1,8 +1,6 @@
 #include "platform/storage/Folders.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <SDL.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -46,13 +44,32 @@ Folders::~Folders() {
 
 Folders* Folders::Current() { return current_folders; }
 
-std::filesystem::path Folders::DefaultDataFolder() {
+std::filesystem::path Folders::DefaultDataFolder(std::string_view app, std::string_view org) {
+  const std::string name(app);
+#if defined(__linux__) && !defined(__ANDROID__)
+  (void)org;
   const char* xdg = std::getenv("XDG_DATA_HOME");
   // The XDG rules ignore a relative XDG_DATA_HOME.
-  if (xdg != nullptr && xdg[0] == '/') return std::filesystem::path(xdg) / "discpass";
+  if (xdg != nullptr && xdg[0] == '/') return std::filesystem::path(xdg) / name;
   const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return std::filesystem::path(home) / ".local/share/discpass";
-  return std::filesystem::path("discpass-data");
+  if (home != nullptr && home[0] != '\0') return std::filesystem::path(home) / ".local/share" / name;
+#else
+  const std::string organization(org);
+  if (char* pref = SDL_GetPrefPath(organization.c_str(), name.c_str())) {
+    std::filesystem::path folder = std::filesystem::u8path(pref);
+    SDL_free(pref);
+    return folder;
+  }
+#endif
+  return std::filesystem::path(name + "-data");
+}
+
+std::filesystem::path Folders::ExecutableFolder() {
+  char* base = SDL_GetBasePath();
+  if (base == nullptr) return {};
+  std::filesystem::path folder = std::filesystem::u8path(base);
+  SDL_free(base);
+  return folder;
 }
 
 std::optional<std::filesystem::path> Folders::Inside(const std::filesystem::path& folder, std::string_view relative,
@@ -87,90 +104,62 @@ std::string SizeText(size_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
+#if !(defined(__unix__) || defined(__APPLE__))
+// Where there is no POSIX (Windows): the same checks through the standard library (by name, so a
+// file may change between the check and the read; the read still stops at the limit).
 std::optional<std::string> Read(const std::filesystem::path& path, std::string* problem, size_t max_bytes) {
   auto fail = [&](const std::string& why) -> std::optional<std::string> {
     if (problem) *problem = "'" + path.string() + "' " + why;
     return std::nullopt;
   };
-  // Non-blocking, so naming a pipe cannot hang the open; the checks below are made on what was
-  // opened, not on the name.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return fail(std::string("cannot be read: ") + std::strerror(errno));
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return fail(S_ISDIR(st.st_mode) ? "is a folder, not a file" : "is not a regular file (a device or a pipe); not read");
-  }
-  if (static_cast<unsigned long long>(st.st_size) > max_bytes) {
-    ::close(fd);
-    return fail("is " + std::to_string(st.st_size) + " bytes, over the limit of " + SizeText(max_bytes) + "; not read");
-  }
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return fail("is a folder, not a file");
+  if (!std::filesystem::exists(path, ec)) return fail("cannot be read: no such file");
+  if (!std::filesystem::is_regular_file(path, ec)) return fail("is not a regular file (a device or a pipe); not read");
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > max_bytes)
+    return fail("is " + std::to_string(size) + " bytes, over the limit of " + SizeText(max_bytes) + "; not read");
+  std::FILE* f = std::fopen(path.string().c_str(), "rb");
+  if (f == nullptr) return fail(std::string("cannot be read: ") + std::strerror(errno));
   std::string out;
-  out.reserve(static_cast<size_t>(st.st_size));
   char buffer[16384];
-  while (true) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      return fail(std::string("cannot be read: ") + std::strerror(err));
-    }
-    if (n == 0) break;
-    out.append(buffer, static_cast<size_t>(n));
-    if (out.size() > max_bytes) {
-      // It grew while being read.
-      ::close(fd);
-      return fail("grew over the limit of " + SizeText(max_bytes) + " while it was read; not read");
-    }
-  }
-  ::close(fd);
+  size_t n;
+  while (out.size() <= max_bytes && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return fail("cannot be read");
+  if (out.size() > max_bytes) return fail("grew over the limit of " + SizeText(max_bytes) + " while it was read; not read");
   return out;
 }
 
+// Where there is no POSIX (Windows): the same steps through the standard library, whose rename
+// replaces the old file; the flush to disk is the system's.
 bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string temp = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
-  auto fail = [&](const char* step, int err, bool remove_temp) {
-    if (remove_temp) ::unlink(temp.c_str());
-    Log::DiagError("file '" + path.string() + "' cannot be written (" + step + ": " + std::strerror(err) +
-                   "); the old file is kept as it was");
-    return false;
-  };
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return fail("creating a temporary file beside it", errno, false);
-  // The new file keeps the old one's permissions (mkstemp makes it private).
-  struct stat old_stat {};
-  mode_t mode = ::stat(path.c_str(), &old_stat) == 0 ? (old_stat.st_mode & 07777) : 0644;
-  ::fchmod(fd, mode);
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int err = n < 0 ? errno : EIO;
-      ::close(fd);
-      return fail("writing", err, true);
+  const std::filesystem::path temp = folder / ("." + path.filename().string() + ".tmp");
+  {
+    std::FILE* f = std::fopen(temp.string().c_str(), "wb");
+    bool ok = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f != nullptr) ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+      std::error_code ignored;
+      std::filesystem::remove(temp, ignored);
+      Log::DiagError("file '" + path.string() +
+                     "' cannot be written (writing a temporary file beside it); the old file is kept as it was");
+      return false;
     }
-    p += n;
-    left -= static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) {
-    int err = errno;
-    ::close(fd);
-    return fail("flushing to disk", err, true);
-  }
-  if (::close(fd) != 0) return fail("closing", errno, true);
-  if (::rename(temp.c_str(), path.c_str()) != 0) return fail("renaming over the old file", errno, true);
-  // The rename itself is durable only once the folder is.
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    Log::DiagError("file '" + path.string() +
+                   "' cannot be written (renaming over the old file); the old file is kept as it was");
+    return false;
   }
   return true;
 }
+#endif
 
 }  // namespace Files
 }  // namespace platform

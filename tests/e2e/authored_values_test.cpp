@@ -2,19 +2,17 @@
 // instead of being carried into the game as a mode or shader that does not exist.
 #include <gtest/gtest.h>
 
-#include "game/Game.h"
+#include "app/GameMain.h"
+#include "game/DiscPassGame.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/SceneLoader.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "tests/platform/storage/TempDir.h"
 
-namespace game {
-void RegisterAllTypes();
-}
-
 TEST(AuthoredValues, AFogModeOrShaderNumberOfNoKindIsRefusedWhereItStands) {
-  game::RegisterAllTypes();
+  game::RegisterFrameworkTypes();
+  game::RegisterDiscPassTypes();
   testutil::TempDir dir;
   platform::World world;
   platform::SceneLoader loader(dir.Path());

@@ -1,4 +1,4 @@
-#include "game/CommandLineLimits.h"
+#include "app/CommandLineLimits.h"
 
 #include <unistd.h>
 
