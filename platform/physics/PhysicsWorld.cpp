@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/DiscContactAlgorithm.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SimState.h"
 
@@ -187,6 +188,7 @@ void ReportBadPose(bool& reported, const Component& c) {
 
 struct PhysicsWorld::Bullet {
   btDefaultCollisionConfiguration config;
+  DiscContactAlgorithm::Registration disc_contacts;  // outlives the dispatcher that points at it
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -225,6 +227,9 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {
   // a few perturbed contacts per step give it a stable face to slide on.
   bt_->config.setConvexConvexMultipointIterations(3, 3);
   bt_->config.setPlaneConvexMultipointIterations(3, 3);
+  // Discs against boxes, spheres and discs: one closed-form pass (the passes above stay for the
+  // poses it does not cover).
+  DiscContactAlgorithm::Install(bt_->dispatcher, bt_->config, bt_->disc_contacts);
   matrix_.fill(kAllLayers);
   bt_->filter.matrix = &matrix_;
   bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
