@@ -24,6 +24,7 @@ btScalar Dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
 struct Disc {
   btVector3 centre, axis, u1, u2;
   btScalar radius = 0, half_height = 0;
+  bool upright = false;  // its body cannot tip (rotation only about its axis)
 };
 
 Disc ReadDisc(const btCollisionObjectWrapper& w) {
@@ -39,6 +40,10 @@ Disc ReadDisc(const btCollisionObjectWrapper& w) {
   d.u2 = m.getColumn((up + 2) % 3);
   d.half_height = half[up];
   d.radius = half[(up + 1) % 3];
+  if (const btRigidBody* body = btRigidBody::upcast(w.getCollisionObject())) {
+    const btVector3& f = body->getAngularFactor();
+    d.upright = (f * d.u1).length2() + (f * d.u2).length2() < btScalar(1e-12);
+  }
   return d;
 }
 
@@ -163,18 +168,27 @@ void PrismContact(const Disc& d, const Prism& p, btScalar threshold, const Emitt
     };
     const V2 w1 = plane_dir(d.u1), w2 = plane_dir(d.u2);
     const V2 dirs[4] = {w1, w2, w1 * btScalar(-1), w2 * btScalar(-1)};
-    int added = 0;
+    V2 at[4];
+    int found = 0;
     for (const V2& w : dirs) {
       btScalar t = 0;
-      if (!p.Along(q, w, r, t)) continue;
-      const V2 at = q + w * t;
-      out.Add(p.World(at, other_face), n, s_v);
-      ++added;
+      if (p.Along(q, w, r, t)) at[found++] = q + w * t;
     }
-    if (added == 0) {
+    if (found == 0) {
       // Only a sliver overlaps: the section's point nearest the centre lies in it.
       out.Add(p.World(nearest, other_face), n, s_v);
+      return;
     }
+    if (d.upright) {
+      // A disc that cannot tip stands on one point in the middle of what it touches. Points
+      // spread over its face would share its weight unevenly (the solver takes them one by one),
+      // and their uneven friction would set a straight slide spinning and curving.
+      V2 mid{0, 0};
+      for (int k = 0; k < found; ++k) mid = mid + at[k];
+      out.Add(p.World(mid * (btScalar(1) / static_cast<btScalar>(found)), other_face), n, s_v);
+      return;
+    }
+    for (int k = 0; k < found; ++k) out.Add(p.World(at[k], other_face), n, s_v);
     return;
   }
 

@@ -184,15 +184,107 @@ void ReportBadPose(bool& reported, const Component& c) {
                  "': the transform is not finite; physics keeps the last valid pose");
 }
 
-// Bullet's own bounds pass looks at every object in every step to find the moving ones (statics
-// sleep); the moving ones are in the list of non-static bodies already.
+// Bullet's islands: its bookkeeping walks every collision object twice a step to number the
+// bodies that can move and to store their islands; statics never join an island (their tag stays
+// -1), so walking the bodies that can move is the same work without the statics.
+struct IslandManager final : btSimulationIslandManager {
+  const btAlignedObjectArray<btRigidBody*>* bodies = nullptr;
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+    int index = 0;
+    for (int i = 0; i < bodies->size(); ++i) {
+      btRigidBody* o = (*bodies)[i];
+      if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+      o->setCompanionId(-1);
+      o->setHitFraction(btScalar(1));
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+  }
+  void storeIslandActivationState(btCollisionWorld*) override {
+    int index = 0;
+    for (int i = 0; i < bodies->size(); ++i) {
+      btRigidBody* o = (*bodies)[i];
+      if (!o->isStaticOrKinematicObject()) {
+        o->setIslandTag(getUnionFind().find(index));
+        getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+        o->setCompanionId(-1);
+        ++index;
+      } else {
+        o->setIslandTag(-1);
+        o->setCompanionId(-2);
+      }
+    }
+  }
+};
+
+// Bullet's passes over all objects, restricted to those that can move (the list of non-static
+// bodies it keeps anyway): a step then costs what moves, not what stands.
 struct DynamicsWorld final : btDiscreteDynamicsWorld {
-  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  DynamicsWorld(btDispatcher* d, btBroadphaseInterface* bp, btConstraintSolver* s, btCollisionConfiguration* c)
+      : btDiscreteDynamicsWorld(d, bp, s, c) {
+    if (m_ownsIslandManager) {
+      m_islandManager->~btSimulationIslandManager();
+      btAlignedFree(m_islandManager);
+    }
+    islands.bodies = &m_nonStaticRigidBodies;
+    m_islandManager = &islands;
+    m_ownsIslandManager = false;
+  }
+  IslandManager islands;
+  void saveKinematicState(btScalar dt) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* b = m_nonStaticRigidBodies[i];
+      if (b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject()) b->saveKinematicState(dt);
+    }
+  }
   void updateAabbs() override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* b = m_nonStaticRigidBodies[i];
       if (b->isActive()) updateSingleAabb(b);
     }
+  }
+  // Bullet damps and predicts every body, asleep or not; a sleeping body is still.
+  void predictUnconstraintMotion(btScalar dt) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* b = m_nonStaticRigidBodies[i];
+      if (b->isStaticOrKinematicObject() || !b->isActive()) continue;
+      b->applyDamping(dt);
+      b->predictIntegratedTransform(dt, b->getInterpolationWorldTransform());
+    }
+  }
+};
+
+// Bullet's broadphase moves an entry that has not been updated for two steps from its tree of
+// moving objects to its tree of still ones, and back when the object moves again, allocating a
+// tree node each way. A sleeping body's entry is kept in the current stage of the moving tree
+// instead (the same list operations the broadphase does when it updates an entry), so bodies fall
+// asleep and wake without touching the heap.
+void KeepAmongMoving(btDbvtBroadphase& bp, btBroadphaseProxy* handle) {
+  auto* proxy = static_cast<btDbvtProxy*>(handle);
+  const int stage = proxy->stage;
+  if (stage == bp.m_stageCurrent || stage == btDbvtBroadphase::STAGECOUNT) return;
+  btDbvtProxy*& from = bp.m_stageRoots[stage];
+  if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
+  else from = proxy->links[1];
+  if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+  btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+  proxy->links[0] = nullptr;
+  proxy->links[1] = to;
+  if (to) to->links[0] = proxy;
+  to = proxy;
+  proxy->stage = bp.m_stageCurrent;
+}
+
+// The solver's work lists start with room for a busy island, so that the first pile-up of a run
+// does not grow them in the middle of play.
+struct Solver final : btSequentialImpulseConstraintSolver {
+  Solver() {
+    m_tmpSolverBodyPool.reserve(64);
+    m_tmpSolverContactConstraintPool.reserve(256);
+    m_tmpSolverContactFrictionConstraintPool.reserve(512);
+    m_tmpSolverContactRollingFrictionConstraintPool.reserve(64);
+    m_orderTmpConstraintPool.reserve(256);
+    m_orderFrictionConstraintPool.reserve(512);
   }
 };
 
@@ -211,7 +303,7 @@ struct PhysicsWorld::Bullet {
   DiscContactAlgorithm::Registration disc_contacts;  // outlives the dispatcher that points at it
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  Solver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
   // Queries ask yes or no: one pass of GJK, and spheres against boxes in closed form.
@@ -931,13 +1023,17 @@ void PhysicsWorld::SyncBody(BodySim& b, float dt) {
 
 void PhysicsWorld::SyncFromBullet() {
   writing_back_ = true;
-  btBroadphaseInterface* broadphase = bt_->world.getBroadphase();
   for (RigidBody* rb : bodies_) {
     BodySim& b = *rb->sim_;
     b.wrote = false;
     if (!b.in_world) continue;
     btRigidBody& o = *b.object;
     const bool asleep = o.getActivationState() == ISLAND_SLEEPING;
+    if (asleep && b.settled) {
+      KeepAmongMoving(bt_->broadphase, o.getBroadphaseHandle());
+      continue;
+    }
+    b.settled = false;
     if (b.dynamic && !asleep) {
       btVector3 w = o.getAngularVelocity();
       float len = w.length();
@@ -948,8 +1044,8 @@ void PhysicsWorld::SyncFromBullet() {
       // Keep a resting body's broadphase entry among the moving ones: Bullet would otherwise
       // move it to its tree of still objects and back when it wakes, allocating a node each way.
       if (asleep) {
-        btBroadphaseProxy* proxy = o.getBroadphaseHandle();
-        broadphase->setAabb(proxy, proxy->m_aabbMin, proxy->m_aabbMax, &bt_->dispatcher);
+        KeepAmongMoving(bt_->broadphase, o.getBroadphaseHandle());
+        b.settled = true;
       }
       continue;
     }
@@ -1021,6 +1117,13 @@ void Insert(std::vector<uint64_t>& table, size_t& count, uint64_t key) {
 
 }  // namespace
 
+namespace {
+// One collider stands for the whole object: no compound children to tell apart.
+bool SingleCollider(const ActorSim& a) {
+  return a.kind == bullet::kColliderActor || static_cast<const BodySim&>(a).single_shape;
+}
+}  // namespace
+
 void PhysicsWorld::CollectPairs() {
   if (next_active_.size() != active_pairs_.size()) next_active_.assign(active_pairs_.size(), 0);
   else if (next_count_) std::fill(next_active_.begin(), next_active_.end(), 0);
@@ -1036,6 +1139,15 @@ void PhysicsWorld::CollectPairs() {
     const ActorSim* s1 = SimOf(m->getBody1());
     // Both sides asleep or still: Bullet left this contact as it was, and so does the pair.
     const bool frozen = !(s0 && s0->active_in_step) && !(s1 && s1->active_in_step);
+    if (frozen && s0 && s1 && SingleCollider(*s0) && SingleCollider(*s1)) {
+      const ColliderSim* c0 = ColliderSimOf(m->getBody0(), -1);
+      const ColliderSim* c1 = ColliderSimOf(m->getBody1(), -1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      const uint64_t key = c0->serial < c1->serial ? (static_cast<uint64_t>(c0->serial) << 32) | c1->serial
+                                                   : (static_cast<uint64_t>(c1->serial) << 32) | c0->serial;
+      if (Contains(active_pairs_, key)) Insert(next_active_, next_count_, key);
+      continue;
+    }
     // A collider pair has one manifold; a manifold holds one pair, or a few for compound bodies.
     struct Group {
       uint64_t key;

@@ -85,6 +85,7 @@ struct BodySim final : ActorSim, TransformWatcher {
   bool moved = false;    // its transform or layer changed since the last step
   bool touched = false;  // a setting was written (setter or field visitor)
   bool wrote = false;    // the last step wrote its pose back
+  bool settled = false;  // asleep, and its resting pose written back
   std::unique_ptr<btRigidBody> object;
   std::unique_ptr<btCompoundShape> compound;
   btEmptyShape empty;
