@@ -22,6 +22,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Clock.h"
+#include "platform/core/FrameTimer.h"
 #include "platform/core/Input.h"
 #include "platform/core/InputScript.h"
 #include "platform/core/Log.h"
@@ -75,6 +76,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
                "Play every level through pointer input, print one line per level and a summary, then quit");
   app.add_option("--autoplay-overview", out.autoplay_overview,
                  "With the autoplay: picture every level from above into DIR (LevelNN.png) instead of playing");
+  app.add_flag("--frame-stats", out.frame_stats, "At the end, print the frames' median and 90th-percentile time");
   try {
     app.parse(argc, argv);
     if (!screen.empty()) {
@@ -85,6 +87,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
         throw CLI::ValidationError("--screen", "'" + screen + "' is not WxH with sizes from 16 to 16384, e.g. 1080x1920");
       out.screen_width = w;
       out.screen_height = h;
+      out.screen_given = true;
     }
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
@@ -217,6 +220,7 @@ int RunGame(const GameOptions& options) {
   RegisterAllTypes();
   CObjectPoolingSystem::KeepLogOn = options.keep_log;
 
+  std::unique_ptr<platform::FrameTimer> own_timer;  // outlives the world that calls it
   Runtime rt;
   try {
     rt.folders = std::make_unique<platform::Folders>(options.data_dir, options.assets_dir);
@@ -267,6 +271,9 @@ int RunGame(const GameOptions& options) {
                                : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   platform::Random::Seed(seed);
   Log::DiagInfo("random seed " + std::to_string(seed));
+  platform::FrameTimer* timer = options.frame_timer;
+  if (!timer && options.frame_stats) timer = (own_timer = std::make_unique<platform::FrameTimer>(60)).get();
+  if (timer) world.AddSystem(*timer);
 
   rt.physics = std::make_unique<platform::PhysicsWorld>();
   {
@@ -289,6 +296,11 @@ int RunGame(const GameOptions& options) {
   } else if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
     Log::DiagInfo("no display: rendering offscreen");
     render_options.backend = platform::RenderBackend::Offscreen;
+  }
+  if (options.screen_given) {
+    // Drawn at the size asked for; the window shrinks to the display if it must.
+    render_options.window_width = options.screen_width;
+    render_options.window_height = options.screen_height;
   }
   rt.renderer = platform::CreateRenderSystem(render_options);
   Log::DiagInfo("renderer: " + rt.renderer->Description());
@@ -347,6 +359,9 @@ int RunGame(const GameOptions& options) {
     world.Run(frames);
   }
   rt.renderer->Finish();
+  if (own_timer)
+    std::printf("frames: %zu timed (after the first 60), median %.2f ms, 90th percentile %.2f ms\n", own_timer->Count(),
+                own_timer->MedianSeconds() * 1e3, own_timer->PercentileSeconds(0.9) * 1e3);
   Log::DiagInfo("ran " + std::to_string(platform::Time::FrameCount() + 1) + " frames, game time " +
                 platform::NumberText(platform::Time::Now()) + " s");
   return world.QuitCode();

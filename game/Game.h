@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class FrameTimer;
+}
+
 namespace game {
 
 struct GameOptions {
@@ -14,6 +18,7 @@ struct GameOptions {
   std::optional<uint64_t> seed;     // unset: from the clock
   int screen_width = 1080;
   int screen_height = 1920;
+  bool screen_given = false;       // --screen: a window draws at that size too (else 540 x 960)
   std::string data_dir;  // empty: $XDG_DATA_HOME/discpass (or ~/.local/share/discpass)
   std::string assets_dir = "assets";
   std::string log_file;
@@ -24,6 +29,8 @@ struct GameOptions {
   long long screenshot_frame = 1;
   bool autoplay = false;           // the autoplay player plays every level, then the run ends
   std::string autoplay_overview;   // set: the autoplay pictures every level from above into this folder
+  bool frame_stats = false;        // print the frames' median and 90th-percentile time at the end
+  platform::FrameTimer* frame_timer = nullptr;  // set (benchmarks): times the frames; outlives the run
 };
 
 // Parses the command line. Returns an exit code when the program should stop at once (help,
