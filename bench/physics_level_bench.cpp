@@ -15,7 +15,7 @@
 //
 //   physics_level_bench                      Google Benchmark cases, then the interleaved ratios
 //   physics_level_bench --ratios-only [--reps N]
-//   physics_level_bench --side ours|bullet [--statics 16] [--sleepers N]
+//   physics_level_bench --side engine|bullet [--statics 16] [--sleepers N]
 //                                            one run of 10,000 frames (for callgrind)
 #include <benchmark/benchmark.h>
 

@@ -561,7 +561,10 @@ void GlRenderSystem::ApplyMaterial(const Program& p, const Material& m) {
   current_material_ = &m;
   SetUniform(p, U::Color, m.Color());
   SetUniform(p, U::Emission, glm::vec3(m.GetColor("_EmissionColor")));
-  SetUniform(p, U::Smoothness, std::clamp(m.GetFloat("_Smoothness", 0.3f), 0.0f, 1.0f));
+  const float smoothness = std::clamp(m.GetFloat("_Smoothness", 0.3f), 0.0f, 1.0f);
+  SetUniform(p, U::Smoothness, smoothness);
+  SetUniform(p, U::SpecPower, std::exp2(9.0f * smoothness + 2.0f));
+  SetUniform(p, U::Textured, m.MainTexture() ? 1.0f : 0.0f);
   SetUniform(p, U::Rim, std::clamp(m.GetFloat("_RimStrength", 0.12f), 0.0f, 1.0f));
   glm::vec2 s = m.MainTextureScale(), o = m.MainTextureOffset();
   SetUniform(p, U::UvSt, glm::vec4(s, o));

@@ -11,7 +11,7 @@ constexpr const char* kUniformNames[] = {
     "u_ambient_horizon", "u_ambient_bottom", "u_shadow_strength", "u_shadow_texel", "u_fog", "u_fog_color",
     "u_inv_view_proj", "u_mode", "u_top", "u_horizon", "u_bottom", "u_sun_size", "u_tint", "u_fog_amount", "u_tex",
     "u_threshold", "u_step", "u_history", "u_amount", "u_bloom", "u_lut", "u_bloom_intensity", "u_lut_amount",
-    "u_lut_size", "u_lens", "u_aspect", "u_vignette", "u_screen"};
+    "u_lut_size", "u_lens", "u_aspect", "u_vignette", "u_screen", "u_spec_power", "u_textured"};
 static_assert(sizeof(kUniformNames) / sizeof(kUniformNames[0]) == static_cast<size_t>(U::Count));
 
 }  // namespace

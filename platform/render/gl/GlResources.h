@@ -30,7 +30,7 @@ enum class U {
   Model, NormalMatrix, ViewProj, ShadowMatrix, UvSt, MainTex, ShadowMap, Color, Emission, Smoothness, Rim,
   CameraPos, SunDir, SunColor, AmbientTop, AmbientHorizon, AmbientBottom, ShadowStrength, ShadowTexel, Fog,
   FogColor, InvViewProj, Mode, Top, Horizon, Bottom, SunSize, Tint, FogAmount, Tex, Threshold, Step, History,
-  Amount, Bloom, Lut, BloomIntensity, LutAmount, LutSize, Lens, Aspect, Vignette, Screen, Count
+  Amount, Bloom, Lut, BloomIntensity, LutAmount, LutSize, Lens, Aspect, Vignette, Screen, SpecPower, Textured, Count
 };
 
 struct Program {

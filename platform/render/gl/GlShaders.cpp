@@ -65,6 +65,8 @@ uniform highp sampler2DShadow u_shadow_map;
 uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform float u_smoothness;
+uniform float u_spec_power;  // exp2(9 * smoothness + 2), worked out once per material
+uniform float u_textured;    // 0: no main texture (white), so none is read
 uniform float u_rim;
 uniform vec3 u_camera_pos;
 uniform vec3 u_sun_dir;
@@ -103,7 +105,7 @@ float ShadowLight() {
 }
 
 void main() {
-  vec4 albedo = texture(u_main_tex, v_uv) * u_color * v_color;
+  vec4 albedo = (u_textured > 0.5 ? texture(u_main_tex, v_uv) : vec4(1.0)) * u_color * v_color;
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
   vec3 l = -u_sun_dir;
@@ -117,8 +119,7 @@ void main() {
                             : mix(u_ambient_horizon, u_ambient_bottom, -n.y);
   vec3 v = normalize(u_camera_pos - v_world);
   vec3 h = normalize(l + v);
-  float power = exp2(9.0 * u_smoothness + 2.0);
-  float specular = pow(max(dot(n, h), 0.0), power) * u_smoothness * 0.6 * step(0.0, ndl);
+  float specular = pow(max(dot(n, h), 0.0), u_spec_power) * u_smoothness * 0.6 * step(0.0, ndl);
   float facing = 1.0 - max(dot(n, v), 0.0);
   float rim = facing * facing * facing * u_rim;
   vec3 c = albedo.rgb * (ambient + u_sun_color * (diffuse * lit)) + u_sun_color * (specular * lit) +
@@ -140,13 +141,14 @@ in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_shadow;
 uniform sampler2D u_main_tex;
+uniform float u_textured;
 uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform vec3 u_camera_pos;
 )" DP_FOG_FUNCTION R"(
 layout(location = 0) out vec4 o_color;
 void main() {
-  vec4 c = texture(u_main_tex, v_uv) * u_color * v_color;
+  vec4 c = (u_textured > 0.5 ? texture(u_main_tex, v_uv) : vec4(1.0)) * u_color * v_color;
   c.rgb += u_emission;
   c.rgb = mix(u_fog_color, c.rgb, FogVisibility(distance(v_world, u_camera_pos)));
   o_color = c;
