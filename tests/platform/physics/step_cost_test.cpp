@@ -12,33 +12,6 @@ namespace {
 
 constexpr float kStep = 0.02f;
 
-// Writes one vec3 field through the field visitors, as a scene file or an editor would.
-class Vec3Writer final : public FieldVisitor {
- public:
-  Vec3Writer(const char* name, glm::vec3 value) : name_(name), value_(value) {}
-  void Field(const char* name, glm::vec3& v) override {
-    if (name_ == name) v = value_;
-  }
-  void Field(const char*, bool&) override {}
-  void Field(const char*, int32_t&) override {}
-  void Field(const char*, int64_t&) override {}
-  void Field(const char*, float&) override {}
-  void Field(const char*, double&) override {}
-  void Field(const char*, std::string&) override {}
-  void Field(const char*, glm::vec2&) override {}
-  void Field(const char*, glm::vec4&) override {}
-  void Field(const char*, glm::quat&) override {}
-  void Field(const char*, RefBase&) override {}
-  void EnumField(const char*, int64_t&) override {}
-  void Array(const char*, ArrayAccess&) override {}
-  bool BeginRecord(const char*) override { return true; }
-  void EndRecord() override {}
-
- private:
-  std::string name_;
-  glm::vec3 value_;
-};
-
 struct Field : PhysicsScene {
   std::vector<SceneObject*> posts;
   SceneObject* group = nullptr;
@@ -84,7 +57,7 @@ TEST(StepCost, AStepLooksOnlyAtWhatChanged) {
       {"a post re-layered", [&] { s.posts[5]->SetLayer(9); }, 1, {-20.0f, 0.5f, 40.0f}},
       {"a post's size written by a visitor",
        [&] {
-         Vec3Writer wide("Size", {4.0f, 1.0f, 0.05f});
+         FieldWriter<glm::vec3> wide("Size", {4.0f, 1.0f, 0.05f});
          s.posts[7]->GetComponent<BoxCollider>()->Reflect(wide);
        },
        1, {-20.0f, 0.5f, 40.0f}},
