@@ -450,13 +450,14 @@ void GlRenderSystem::Gather(World& world, const View& v, const SunState& sun) {
     if (m->Blend() == BlendMode::Opaque) opaque_.push_back(index);
     else transparent_.push_back({r->SortingOrder, items_.back().distance, m, index, 0, 0});
   }
+  // Nearest first: what lies behind fails the depth test before it is shaded. Shading is what a
+  // frame costs (a course is large planes over one another); a change of material is cheap.
   std::sort(opaque_.begin(), opaque_.end(), [&](int a, int b) {
     const MeshItem& x = items_[static_cast<size_t>(a)];
     const MeshItem& y = items_[static_cast<size_t>(b)];
+    if (x.distance != y.distance) return x.distance < y.distance;
     if (x.material->Shader() != y.material->Shader()) return x.material->Shader() < y.material->Shader();
-    if (x.material != y.material) return x.material < y.material;
-    if (x.mesh != y.mesh) return x.mesh < y.mesh;
-    return x.distance < y.distance;
+    return a < b;
   });
 }
 
@@ -886,7 +887,7 @@ const ColorTarget* GlRenderSystem::DrawView(World& world, FrameTargets& t, bool 
   }
   state_.BindTexture(1, shadow_map_);
 
-  // Opaque meshes, grouped by program and material.
+  // Opaque meshes, nearest first.
   state_.DepthTest(true);
   state_.DepthWrite(true);
   const Program* current = nullptr;
