@@ -360,6 +360,8 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {
   next_active_.assign(128, 0);
   query_hits_.reserve(32);
   moved_colliders_.reserve(64);
+  moved_work_.reserve(64);
+  collider_queue_.reserve(64);
   collider_work_.reserve(64);
   body_triggers_.reserve(16);
 }
@@ -872,12 +874,12 @@ void PhysicsWorld::SyncToBullet(float dt) {
       if (rb->sim_->in_world) bt_->world.refreshBroadphaseProxy(rb->sim_->object.get());
   }
   // Only the colliders whose placement, layer or fields changed since the last step.
-  collider_work_.swap(moved_colliders_);
-  for (ColliderSim* s : collider_work_) {
+  moved_work_.swap(moved_colliders_);
+  for (ColliderSim* s : moved_work_) {
     s->moved = false;
     if (s->world == this && !s->queued) SyncCollider(*s);
   }
-  collider_work_.clear();
+  moved_work_.clear();
   for (RigidBody* rb : bodies_) {
     BodySim& b = *rb->sim_;
     if (b.in_world && !b.queued) SyncBody(b, dt);

@@ -159,6 +159,7 @@ class PhysicsWorld final : public FrameSystem {
   std::vector<Collider*> colliders_;  // in physics, in entry order
   std::vector<RigidBody*> bodies_;
   std::vector<ColliderSim*> moved_colliders_;  // flagged `moved`
+  std::vector<ColliderSim*> moved_work_;       // the step's copy (kept apart from the rebuild lists)
   std::vector<ColliderSim*> body_triggers_;    // flagged `follows_body`
   std::vector<ColliderSim*> collider_queue_;
   std::vector<BodySim*> body_queue_;
