@@ -359,6 +359,11 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {
   active_pairs_.assign(128, 0);
   next_active_.assign(128, 0);
   query_hits_.reserve(32);
+  // Deliveries: room for an object of many components and a contact of every point, so the first
+  // such callback late in a run does not grow them.
+  target_components_.reserve(32);
+  target_handles_.reserve(32);
+  collision_.contacts.reserve(kMaxEventPoints);
   moved_colliders_.reserve(64);
   moved_work_.reserve(64);
   collider_queue_.reserve(64);
