@@ -22,6 +22,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Clock.h"
+#include "platform/core/FrameTimer.h"
 #include "platform/core/Input.h"
 #include "platform/core/InputScript.h"
 #include "platform/core/Log.h"
@@ -75,6 +76,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
   app.add_flag("--show-touches", out.show_touches,
                "Draw a hand wherever the pointer presses, drags and releases (captures, demos, the autoplay)");
   app.add_flag("--gles", out.gles, "Render through an OpenGL ES 3.0 context (as phones and the web do)");
+  app.add_flag("--frame-stats", out.frame_stats, "At the end, print the frames' median and 90th-percentile time");
   if (setup.add_options) setup.add_options(app, out);
   try {
     app.parse(argc, argv);
@@ -86,6 +88,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
         throw CLI::ValidationError("--screen", "'" + screen + "' is not WxH with sizes from 16 to 16384, e.g. 1080x1920");
       out.screen_width = w;
       out.screen_height = h;
+      out.screen_given = true;
     }
   } catch (const CLI::ParseError& e) {
     // Help and --version end the program normally; every other parse error is a bad command
@@ -281,6 +284,7 @@ int RunGame(const GameOptions& options, const GameSetup& setup) {
     return kExitBadStart;
   }
 
+  std::unique_ptr<platform::FrameTimer> own_timer;  // outlives the world that calls it
   Runtime rt;
   try {
     std::filesystem::path data_dir = options.data_dir;
@@ -336,6 +340,9 @@ int RunGame(const GameOptions& options, const GameSetup& setup) {
                                : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   platform::Random::Seed(seed);
   Log::DiagInfo("random seed " + std::to_string(seed));
+  platform::FrameTimer* timer = options.frame_timer;
+  if (!timer && options.frame_stats) timer = (own_timer = std::make_unique<platform::FrameTimer>(60)).get();
+  if (timer) world.AddSystem(*timer);
 
   rt.physics = std::make_unique<platform::PhysicsWorld>();
   {
@@ -358,6 +365,11 @@ int RunGame(const GameOptions& options, const GameSetup& setup) {
     render_options.backend = wants_pictures ? platform::RenderBackend::Offscreen : platform::RenderBackend::Null;
   }
   // Otherwise a window where the video driver has a display, else offscreen (the renderer asks SDL).
+  if (options.screen_given) {
+    // Drawn at the size asked for; the window shrinks to the display if it must.
+    render_options.window_width = options.screen_width;
+    render_options.window_height = options.screen_height;
+  }
   rt.renderer = platform::CreateRenderSystem(render_options);
   Log::DiagInfo("renderer: " + rt.renderer->Description());
   world.AddSystem(*rt.renderer);
@@ -413,6 +425,9 @@ int RunGame(const GameOptions& options, const GameSetup& setup) {
     world.Run(frames);
   }
   rt.renderer->Finish();
+  if (own_timer)
+    std::printf("frames: %zu timed (after the first 60), median %.2f ms, 90th percentile %.2f ms\n", own_timer->Count(),
+                own_timer->MedianSeconds() * 1e3, own_timer->PercentileSeconds(0.9) * 1e3);
   Log::DiagInfo("ran " + std::to_string(platform::Time::FrameCount() + 1) + " frames, game time " +
                 platform::NumberText(platform::Time::Now()) + " s");
   return world.QuitCode();

@@ -46,6 +46,8 @@ void RigidBody::OnDisable() {
 
 bool RigidBody::InWorld() const { return sim_->object != nullptr; }
 
+void RigidBody::Touched() { sim_->touched = true; }
+
 void RigidBody::Report(const char* what, const std::string& value, const std::string& fallback) const {
   Log::DiagError(std::string("RigidBody.") + what + " on '" + GetSceneObject().Path() + "': " + value +
                  " is not valid; " + fallback);
@@ -86,6 +88,7 @@ void RigidBody::SetMass(float mass) {
     return;
   }
   mass_ = mass;
+  Touched();
 }
 
 void RigidBody::SetDrag(float drag) {
@@ -94,6 +97,7 @@ void RigidBody::SetDrag(float drag) {
     return;
   }
   drag_ = drag;
+  Touched();
 }
 
 void RigidBody::SetAngularDrag(float drag) {
@@ -102,9 +106,13 @@ void RigidBody::SetAngularDrag(float drag) {
     return;
   }
   angular_drag_ = drag;
+  Touched();
 }
 
-void RigidBody::SetUseGravity(bool use) { use_gravity_ = use; }
+void RigidBody::SetUseGravity(bool use) {
+  use_gravity_ = use;
+  Touched();
+}
 
 void RigidBody::SetKinematic(bool kinematic) {
   if (is_kinematic_ == kinematic) return;
@@ -118,6 +126,7 @@ void RigidBody::SetMaxAngularVelocity(float max) {
     return;
   }
   max_angular_velocity_ = max;
+  Touched();
 }
 
 void RigidBody::SetSleepThreshold(float energy_per_kg) {
@@ -126,18 +135,21 @@ void RigidBody::SetSleepThreshold(float energy_per_kg) {
     return;
   }
   sleep_threshold_ = energy_per_kg;
+  Touched();
 }
 
 void RigidBody::SetFreezeRotation(bool x, bool y, bool z) {
   freeze_rotation_x_ = x;
   freeze_rotation_y_ = y;
   freeze_rotation_z_ = z;
+  Touched();
 }
 
 void RigidBody::SetFreezePosition(bool x, bool y, bool z) {
   freeze_position_x_ = x;
   freeze_position_y_ = y;
   freeze_position_z_ = z;
+  Touched();
 }
 
 // ---- State ----

@@ -8,7 +8,7 @@
 
 namespace platform::gl {
 
-enum class ShaderId { Lit, Unlit, Sky, Shadow, Copy, Bright, Blur, Motion, Composite, Overlay, Count };
+enum class ShaderId { Lit, Unlit, Sky, Shadow, Copy, Bright, Blur, Motion, Composite, Overlay, Smooth, Count };
 
 struct ShaderSource {
   const char* name;
