@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "game/Game.h"
+#include "game/DiscPassGame.h"
 #include "platform/core/FrameTimer.h"
 #include "platform/core/Input.h"
 #include "platform/core/World.h"
@@ -171,9 +171,10 @@ void BM_GameFrame(benchmark::State& state) {
   platform::FrameTimer timer(150, 4096);
   for (auto _ : state) {
     game::GameOptions o;
+    game::DiscPassOptions disc;
+    disc.autoplay = true;
     o.fixed_dt = 0.02;
     o.seed = 1;
-    o.autoplay = true;
     o.frames = 150 + static_cast<long long>(state.range(2));
     o.screen_width = static_cast<int>(state.range(0));
     o.screen_height = static_cast<int>(state.range(1));
@@ -181,7 +182,7 @@ void BM_GameFrame(benchmark::State& state) {
     o.assets_dir = std::string(DP_SOURCE_DIR) + "/assets";
     o.data_dir = data.string();
     o.frame_timer = &timer;
-    if (game::RunGame(o) != 0) state.SkipWithError("the game did not run");
+    if (game::RunGame(o, game::DiscPassGame(disc)) != 0) state.SkipWithError("the game did not run");
   }
   std::filesystem::remove_all(data);
   state.counters["median_ms"] = timer.MedianSeconds() * 1e3;
