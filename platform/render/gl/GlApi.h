@@ -1,0 +1,9 @@
+#pragma once
+// The OpenGL entry points. On the desktop libepoxy resolves whatever the driver offers; in the
+// browser the context is WebGL 2 (OpenGL ES 3.0), whose functions Emscripten's GLES 3 headers
+// declare directly.
+#if defined(__EMSCRIPTEN__)
+#include <GLES3/gl3.h>
+#else
+#include <epoxy/gl.h>
+#endif
