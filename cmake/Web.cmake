@@ -89,3 +89,31 @@ list(FILTER discpass_srcs EXCLUDE REGEX ".*/main\\.cpp$")
 add_library(discpass_lib STATIC ${discpass_srcs})
 target_include_directories(discpass_lib PUBLIC "${PROJECT_SOURCE_DIR}")
 target_link_libraries(discpass_lib PUBLIC disc_game CLI11::CLI11)
+
+# ---- Pages ----
+# dp_web_page(TARGET TITLE SOURCES... [LIBS libs...] [PRELOAD src@dest...]): TARGET.js + .wasm
+# (+ .data, the packed files) and TARGET.html, the page that loads them.
+set(DP_WEB_FONT_DIR "/usr/share/fonts/truetype/dejavu" CACHE PATH "Where the shipped fonts are taken from")
+function(dp_web_page target title)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;PRELOAD" ${ARGN})
+  add_executable(${target} ${A_SOURCES})
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  target_link_libraries(${target} PRIVATE ${A_LIBS} platform_web)
+  target_link_options(${target} PRIVATE
+    "SHELL:-s ENVIRONMENT=web"
+    "SHELL:-s ALLOW_MEMORY_GROWTH=1"
+    "SHELL:-s INITIAL_MEMORY=33554432"
+    "SHELL:-s FORCE_FILESYSTEM=1"
+    -lidbfs.js
+    "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/platform/web/WebStorage.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/platform/web/WebStorage.js")
+  foreach(p ${A_PRELOAD})
+    target_link_options(${target} PRIVATE "SHELL:--preload-file ${p}")
+  endforeach()
+  set(DP_PAGE_TITLE "${title}")
+  set(DP_WEB_SCRIPT "${target}.js")
+  configure_file("${PROJECT_SOURCE_DIR}/web/page.html.in" "${CMAKE_CURRENT_BINARY_DIR}/${target}.html" @ONLY)
+endfunction()
+
+dp_web_page(sandbox "Disc Pass sandbox" SOURCES "${PROJECT_SOURCE_DIR}/web/SandboxMain.cpp"
+  LIBS platform_render platform_physics)

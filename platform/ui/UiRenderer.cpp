@@ -52,6 +52,11 @@ void main() {
 )";
 
 GLuint Compile(GLenum kind, const char* src) {
+#if defined(__EMSCRIPTEN__)
+  // WebGL 2 takes GLSL ES 3.00; the body is the same.
+  const std::string es = std::string("#version 300 es\n") + (std::strchr(src, '\n') + 1);
+  src = es.c_str();
+#endif
   GLuint s = glCreateShader(kind);
   glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);

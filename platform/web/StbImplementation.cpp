@@ -6,3 +6,5 @@
 #include <stb/stb_image_write.h>
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb/stb_truetype.h>
+#define STB_PERLIN_IMPLEMENTATION
+#include <stb/stb_perlin.h>

@@ -7,3 +7,12 @@
 #else
 #include <epoxy/gl.h>
 #endif
+
+namespace platform::gl {
+// In a browser the one context there is, is WebGL 2: OpenGL ES 3.0, with GLSL ES shaders.
+#if defined(__EMSCRIPTEN__)
+inline constexpr bool kGlesOnly = true;
+#else
+inline constexpr bool kGlesOnly = false;
+#endif
+}  // namespace platform::gl

@@ -277,7 +277,7 @@ GlRenderSystem::~GlRenderSystem() {
 bool GlRenderSystem::Init(std::string& error) {
   for (size_t i = 0; i < programs_.size(); ++i) {
     const ShaderSource& src = Source(static_cast<ShaderId>(i));
-    GLuint id = BuildProgram(src, false, error, options_.debug_break_shader == src.name);
+    GLuint id = BuildProgram(src, kGlesOnly, error, options_.debug_break_shader == src.name);
     if (!id) return false;
     programs_[i].Init(id);
   }
@@ -1063,6 +1063,7 @@ std::vector<std::string> CheckAllShaders(bool es) {
 std::unique_ptr<RenderSystem> CreateGlRenderSystem(const RenderSystemOptions& options, std::string& why_not) {
   std::vector<bool> attempts;  // offscreen or not, in order
   if (options.backend == RenderBackend::Offscreen) attempts = {true};
+  else if (kGlesOnly) attempts = {false};  // a page has its canvas and nothing offscreen
   else attempts = {false, true};
   why_not.clear();
   for (bool offscreen : attempts) {
@@ -1072,6 +1073,7 @@ std::unique_ptr<RenderSystem> CreateGlRenderSystem(const RenderSystemOptions& op
     req.height = std::max(16, options.window_height);
     req.vsync = options.vsync;
     req.title = options.title;
+    req.es = kGlesOnly;
     std::string error;
     std::unique_ptr<GlWindow> window = GlWindow::Open(req, error);
     if (window) {

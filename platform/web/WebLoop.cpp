@@ -1,0 +1,114 @@
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/WebLoop.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <utility>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace platform::web {
+namespace {
+
+struct LoopState {
+  World* world = nullptr;
+  std::function<void(int)> finished;
+  std::function<void()> on_hide;
+  bool paused = false;
+  bool running = false;
+};
+LoopState& S() {
+  static LoopState s;
+  return s;
+}
+
+void Finish() {
+  LoopState& s = S();
+  s.running = false;
+  emscripten_cancel_main_loop();
+  if (s.finished) {
+    auto finished = std::move(s.finished);
+    finished(s.world->QuitCode());
+  }
+}
+
+void Frame(void*) {
+  LoopState& s = S();
+  if (!s.running) return;
+  if (s.world->QuitRequested()) return Finish();
+  s.world->Step();
+  if (s.world->QuitRequested()) Finish();
+}
+
+void Hidden() {
+  LoopState& s = S();
+  if (s.running && !s.paused) {
+    s.paused = true;
+    emscripten_pause_main_loop();
+    Log::DiagInfo("page hidden: play paused");
+  }
+  if (s.on_hide) s.on_hide();
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  LoopState& s = S();
+  if (e->hidden) {
+    Hidden();
+  } else if (s.paused) {
+    s.paused = false;
+    // The clock's longest frame bounds the step after the pause: no catching up on the time away.
+    emscripten_resume_main_loop();
+    Log::DiagInfo("page shown: play goes on");
+  }
+  return EM_FALSE;
+}
+
+// Emscripten's OpenAL plays through one AudioContext per AL context, made suspended until the
+// page has been touched. Every press resumes those that are not running yet (a context may be
+// made after the first press); the listeners capture, so the press counts even when the game
+// handles it.
+EM_JS(void, dp_web_unlock_audio_on_press, (), {
+  var resume = function() {
+    if (typeof AL === 'undefined' || !AL.contexts) return;
+    for (var id in AL.contexts) {
+      var c = AL.contexts[id];
+      if (c && c.audioCtx && c.audioCtx.state !== 'running') {
+        c.audioCtx.resume().then(function() { console.log('discpass: sound on'); });
+      }
+    }
+  };
+  ['pointerdown', 'touchstart', 'mousedown', 'keydown'].forEach(function(type) {
+    window.addEventListener(type, resume, {capture: true, passive: true});
+  });
+});
+
+// A page being left may never be shown again: the store syncs then too.
+EM_JS(void, dp_web_watch_page_hide, (), {
+  window.addEventListener('pagehide', function() { Module['_dp_web_page_hide'](); });
+});
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void dp_web_page_hide() { Hidden(); }
+
+void WebLoop::Run(World& world, std::function<void(int)> finished) {
+  LoopState& s = S();
+  s.world = &world;
+  s.finished = std::move(finished);
+  s.running = true;
+  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+  dp_web_unlock_audio_on_press();
+  dp_web_watch_page_hide();
+  // 0 frames per second: the browser's animation frame. Does not return to the caller: main()'s
+  // stack is unwound and the loop goes on from the browser's event loop.
+  emscripten_set_main_loop_arg(Frame, nullptr, 0, EM_TRUE);
+}
+
+void WebLoop::SetOnHide(std::function<void()> on_hide) { S().on_hide = std::move(on_hide); }
+
+bool WebLoop::Paused() { return S().paused; }
+
+}  // namespace platform::web
+#endif
