@@ -117,3 +117,5 @@ endfunction()
 
 dp_web_page(sandbox "Disc Pass sandbox" SOURCES "${PROJECT_SOURCE_DIR}/web/SandboxMain.cpp"
   LIBS platform_render platform_physics)
+dp_web_page(store-check "Disc Pass store check" SOURCES "${PROJECT_SOURCE_DIR}/web/StoreCheckMain.cpp"
+  LIBS framework_app)

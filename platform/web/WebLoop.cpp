@@ -18,6 +18,7 @@ struct LoopState {
   std::function<void()> on_hide;
   bool paused = false;
   bool running = false;
+  bool first_frame_done = false;
 };
 LoopState& S() {
   static LoopState s;
@@ -34,11 +35,21 @@ void Finish() {
   }
 }
 
+// The page (and its test) read when the first frame was drawn, counted from navigation.
+EM_JS(void, dp_web_first_frame, (), {
+  Module['dpFirstFrameMs'] = performance.now();
+  console.log('discpass: first frame after ' + Math.round(performance.now()) + ' ms');
+});
+
 void Frame(void*) {
   LoopState& s = S();
   if (!s.running) return;
   if (s.world->QuitRequested()) return Finish();
   s.world->Step();
+  if (!s.first_frame_done) {
+    s.first_frame_done = true;
+    dp_web_first_frame();
+  }
   if (s.world->QuitRequested()) Finish();
 }
 

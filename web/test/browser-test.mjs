@@ -1,0 +1,231 @@
+// The browser test of the web build: serves the built pages from 127.0.0.1 and drives Debian's
+// Chromium, headless with software WebGL 2, through playwright-core.
+//
+//   node web/test/browser-test.mjs --build build/web [--desktop build/asan/game/discpass] [--out DIR]
+//
+// Prints one line per check and a closing "N passed, N failed"; exits 1 when any check failed.
+// Figures (download sizes, time to the first frame, the wasm heap) are printed, never asserted
+// against the clock.
+import { chromium } from 'playwright-core';
+import { execFileSync, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+const opts = { build: 'build/web', desktop: '', out: '', chromium: process.env.CHROMIUM || '' };
+for (let i = 2; i < process.argv.length; i += 2) opts[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+const build = path.resolve(opts.build);
+const out = path.resolve(opts.out || fs.mkdtempSync(path.join(os.tmpdir(), 'discpass-web-test-')));
+fs.mkdirSync(out, { recursive: true });
+
+function findChromium() {
+  if (opts.chromium) return opts.chromium;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    const r = spawnSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' });
+    if (r.status === 0 && r.stdout.trim()) return r.stdout.trim();
+  }
+  throw new Error('no chromium on PATH (install Debian\'s chromium, or set CHROMIUM)');
+}
+const executablePath = findChromium();
+
+// ---- a static server on loopback, as the page is meant to be hosted (no special headers) ----
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+  '.txt': 'text/plain', '.png': 'image/png' };
+const extraFiles = new Map();  // url path -> [type, body]: files the test serves beside the build
+const server = http.createServer((req, res) => {
+  const url = new URL(req.url, 'http://127.0.0.1');
+  if (extraFiles.has(url.pathname)) {
+    const [type, body] = extraFiles.get(url.pathname);
+    res.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' });
+    return res.end(body);
+  }
+  const file = path.join(build, path.normalize(decodeURIComponent(url.pathname)).replace(/^(\.\.[/\\])+/, ''));
+  if (!file.startsWith(build) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+    res.writeHead(404);
+    return res.end();
+  }
+  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const base = `http://127.0.0.1:${server.address().port}`;
+
+// ---- Chromium: a fresh profile per launch unless one is handed in (to reopen the same one) ----
+const chromiumArgs = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+const profiles = [];
+function newProfile() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'discpass-chromium-'));
+  profiles.push(dir);
+  return dir;
+}
+async function launch(profile = newProfile()) {
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath, headless: true, args: chromiumArgs, viewport: { width: 540, height: 960 }, deviceScaleFactor: 1,
+  });
+  return context;
+}
+// A page whose console lines are kept, with a wait for a line that matches.
+async function open(context) {
+  const page = context.pages()[0] || (await context.newPage());
+  const lines = [];
+  page.on('console', (m) => lines.push(m.text()));
+  page.on('pageerror', (e) => lines.push('page error: ' + e.message));
+  page.lines = lines;
+  page.waitLine = async (re, ms = 30000) => {
+    const start = Date.now();
+    for (;;) {
+      const hit = lines.find((l) => re.test(l));
+      if (hit) return hit;
+      if (Date.now() - start > ms) throw new Error(`no console line ${re} within ${ms} ms; last lines:\n  ` + lines.slice(-15).join('\n  '));
+      await new Promise((r) => setTimeout(r, 5));
+    }
+  };
+  return page;
+}
+
+let passed = 0, failed = 0;
+async function check(name, fn) {
+  try {
+    await fn();
+    passed++;
+    console.log(`ok - ${name}`);
+  } catch (e) {
+    failed++;
+    console.log(`not ok - ${name}\n  ${String(e && e.stack || e).split('\n').join('\n  ')}`);
+  }
+}
+function assert(cond, text) {
+  if (!cond) throw new Error(text);
+}
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+// Compares two PNGs of the same size inside the browser (it decodes them): the share of pixels
+// whose largest channel difference is above `threshold`.
+async function differingShare(context, a, b, threshold = 40) {
+  const page = await context.newPage();
+  const share = await page.evaluate(async ([a64, b64, threshold]) => {
+    const load = (src) => new Promise((ok, bad) => { const i = new Image(); i.onload = () => ok(i); i.onerror = bad; i.src = src; });
+    const [ia, ib] = await Promise.all([load('data:image/png;base64,' + a64), load('data:image/png;base64,' + b64)]);
+    if (ia.width !== ib.width || ia.height !== ib.height) return { size: `${ia.width}x${ia.height} vs ${ib.width}x${ib.height}` };
+    const pixels = (img) => {
+      const c = document.createElement('canvas');
+      c.width = img.width; c.height = img.height;
+      const g = c.getContext('2d');
+      g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, c.width, c.height).data;
+    };
+    const pa = pixels(ia), pb = pixels(ib);
+    let off = 0;
+    for (let i = 0; i < pa.length; i += 4) {
+      const d = Math.max(Math.abs(pa[i] - pb[i]), Math.abs(pa[i + 1] - pb[i + 1]), Math.abs(pa[i + 2] - pb[i + 2]));
+      if (d > threshold) off++;
+    }
+    return { share: off / (pa.length / 4) };
+  }, [fs.readFileSync(a).toString('base64'), fs.readFileSync(b).toString('base64'), threshold]);
+  await page.close();
+  if (share.size) throw new Error(`the pictures differ in size: ${share.size}`);
+  return share.share;
+}
+
+// ---- the download: what a first visit fetches, raw and as a server sends it gzip-compressed ----
+function downloadFigures(page) {
+  const files = [`${page}.html`, `${page}.js`, `${page}.wasm`, `${page}.data`].filter((f) => fs.existsSync(path.join(build, f)));
+  let raw = 0, gz = 0;
+  const parts = files.map((f) => {
+    const bytes = fs.readFileSync(path.join(build, f));
+    const z = zlib.gzipSync(bytes, { level: 6 }).length;
+    raw += bytes.length;
+    gz += z;
+    return `${f} ${(bytes.length / 1024).toFixed(0)} KiB (gzip ${(z / 1024).toFixed(0)} KiB)`;
+  });
+  console.log(`# download of ${page}: ${parts.join(', ')}; total ${(raw / 1048576).toFixed(2)} MiB raw, ${(gz / 1048576).toFixed(2)} MiB gzip`);
+  return { raw, gz };
+}
+
+try {
+  await check('the page says plainly that WebGL 2 is missing, and loads nothing', async () => {
+    const context = await launch();
+    await context.addInitScript(() => {
+      const get = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return kind === 'webgl2' ? null : get.call(this, kind, ...rest); };
+    });
+    const page = await open(context);
+    const requested = [];
+    page.on('request', (r) => requested.push(r.url()));
+    await page.goto(`${base}/sandbox.html`);
+    await page.waitForTimeout(300);
+    const text = await page.textContent('#status');
+    assert(/needs WebGL 2/.test(text), `the message reads: ${text}`);
+    assert(!requested.some((u) => /\.(wasm|data|js)$/.test(u)), `it still fetched: ${requested.join(', ')}`);
+    await context.close();
+  });
+
+  await check('the physics sandbox draws in WebGL 2 like the desktop build', async () => {
+    downloadFigures('sandbox');
+    const context = await launch();
+    const times = [];
+    let heap = 0;
+    for (let i = 0; i < 5; ++i) {
+      const page = await open(context);
+      page.lines.length = 0;
+      await page.goto(`${base}/sandbox.html?fixed-dt=0.02`);
+      await page.waitLine(/^discpass: first frame/);
+      times.push(await page.evaluate(() => Module.dpFirstFrameMs));
+    }
+    console.log(`# sandbox: first frame after ${times.map((t) => t.toFixed(0)).join(', ')} ms; median ${median(times).toFixed(0)} ms`);
+    const page = context.pages()[0];
+    const renderer = page.lines.find((l) => /renderer: /.test(l)) || '';
+    assert(/OpenGL ES 3\.0 \(WebGL 2/.test(renderer), `renderer line: ${renderer}`);
+    await page.waitForTimeout(1500);  // the discs settle
+    heap = await page.evaluate(() => HEAP8.length);
+    console.log(`# sandbox: wasm heap ${(heap / 1048576).toFixed(0)} MiB`);
+    const shot = path.join(out, 'sandbox-web.png');
+    await page.locator('#canvas').screenshot({ path: shot });
+    if (opts.desktop) {
+      const desk = path.join(out, 'sandbox-desktop.png');
+      execFileSync(opts.desktop, ['--headless', '--sandbox', '--fixed-dt', '0.02', '--frames', '120', '--screen', '540x960', '--screenshot', desk,
+        '--screenshot-frame', '100'], { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', ALSOFT_DRIVERS: 'null' }, stdio: 'ignore' });
+      const share = await differingShare(context, shot, desk);
+      console.log(`# sandbox: ${(share * 100).toFixed(2)}% of the pixels differ from the desktop build's`);
+      assert(share < 0.03, `${(share * 100).toFixed(2)}% of the pixels differ (more than 3%): see ${shot} and ${desk}`);
+    }
+    const errors = page.lines.filter((l) => /diag error|page error|Aborted/.test(l));
+    assert(errors.length === 0, `errors on the console:\n  ${errors.join('\n  ')}`);
+    await context.close();
+  });
+
+  await check('coins booked survive a reload made at once, and a closed browser', async () => {
+    const profile = newProfile();
+    let context = await launch(profile);
+    let page = await open(context);
+    await page.goto(`${base}/store-check.html`);
+    assert(/^coins: 0 \(stored\)/.test(await page.waitLine(/^coins: /)), 'a fresh profile has coins');
+    // Booked, then the page leaves in the same task: IndexedDB cannot have the write yet.
+    page.lines.length = 0;
+    await page.goto(`${base}/store-check.html?book=150&reload`);
+    await page.waitLine(/^booked 150: coins 150/);
+    const read = await page.waitLine(/^coins: /);
+    assert(/^coins: 150 /.test(read), `after the reload: ${read}`);
+    assert(page.lines.some((l) => /put back from local storage/.test(l)), 'the quick copy was not what kept the write');
+    await page.waitLine(/saved to IndexedDB/);
+    // Synced: the quick copy is dropped and IndexedDB alone has it, across a closed browser.
+    assert(await page.evaluate(() => localStorage.getItem('discpass:data')) === null, 'the copy in local storage was kept');
+    await context.close();
+    context = await launch(profile);
+    page = await open(context);
+    await page.goto(`${base}/store-check.html`);
+    const again = await page.waitLine(/^coins: /);
+    assert(/^coins: 150 \(stored\)/.test(again), `after reopening the browser: ${again}`);
+    await context.close();
+  });
+} finally {
+  server.close();
+  for (const dir of profiles) fs.rmSync(dir, { recursive: true, force: true });
+}
+
+console.log(`# pictures in ${out}`);
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
