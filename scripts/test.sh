@@ -47,4 +47,8 @@ phase "fuzz runs"
 ./build/asan/game/discpass --headless --frames 120 --fixed-dt 0.02 --seed 1 >/dev/null
 phase "headless run"
 
+# The browser build and its test in headless Chromium (the libraries' web build is cached).
+bash scripts/web-test.sh build/asan/game/discpass
+phase "web build and browser test"
+
 echo "== all passed in $((SECONDS - total_start)) s"

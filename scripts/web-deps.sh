@@ -28,25 +28,13 @@ refresh=0
 [ "${1:-}" = "--refresh" ] && refresh=1
 
 say() { echo "web-deps: $*" >&2; }
-die() { say "$*"; exit 1; }
+die() {
+  say "$*"
+  exit 1
+}
 
-# --- tools, installed only when missing (as scripts/setup.sh does) ---------------------------
-TOOLS=(emscripten node-acorn binaryen dpkg-dev xz-utils tcl make cmake ninja-build)
-missing=()
-for p in "${TOOLS[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null 2>&1 || die "missing packages (${missing[*]}) and not root, and no sudo"
-    SUDO="sudo"
-  fi
-  say "installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -q >&2
-  $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}" >&2
-fi
+# --- tools, installed only when missing -----------------------------------------------------
+bash "$(dirname "$0")/apt-ensure.sh" emscripten node-acorn binaryen dpkg-dev xz-utils tcl make cmake ninja-build
 # Debian's emscripten finds acorn through NODE_PATH.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 

@@ -8,7 +8,7 @@ namespace platform::web {
 
 class WebStorage {
  public:
-  // Hooks every SQLite connection opened from now on (call before the store opens).
+  // Watches every SQLite connection opened from now on (call before the store opens).
   static void SyncAfterEveryCommit();
   // Syncs the data folder to IndexedDB now (the page is being hidden or left).
   static void SyncNow();

@@ -7,7 +7,6 @@ var dpStorage = {
   gen: 0,                // counts committed writes in this page's life
   syncing: false,
   again: false,
-  scheduled: false,
 
   databases: function() {
     return FS.readdir(dpStorage.folder).filter(function(name) { return /\.db(-journal|-wal|-shm)?$/.test(name); });
@@ -32,15 +31,11 @@ var dpStorage = {
     }
   },
 
-  // A write was committed (called from inside the commit): copy and sync once the frame is done.
+  // A write transaction has just ended: copy now (before the code that committed goes on), then
+  // sync to IndexedDB in the background.
   committed: function() {
-    if (dpStorage.scheduled) return;
-    dpStorage.scheduled = true;
-    Promise.resolve().then(function() {
-      dpStorage.scheduled = false;
-      dpStorage.copy();
-      dpStorage.sync();
-    });
+    dpStorage.copy();
+    dpStorage.sync();
   },
   copy: function() {
     var entry = {gen: ++dpStorage.gen, files: {}};

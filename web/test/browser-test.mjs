@@ -197,19 +197,54 @@ try {
     await context.close();
   });
 
-  await check('coins booked survive a reload made at once, and a closed browser', async () => {
+  await check('coins booked survive a reload made at once, one before IndexedDB has them, and a closed browser', async () => {
     const profile = newProfile();
     let context = await launch(profile);
+    // On pages asked with "stall", IndexedDB takes writes and never finishes them: the tab goes
+    // before the sync reports back, as a reload right after the booking may.
+    await context.addInitScript(() => {
+      if (!location.search.includes('stall')) return;
+      const transaction = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function (...args) {
+        const tx = transaction.apply(this, args);
+        let dropped = false;  // a write was swallowed: the transaction then never reports back
+        return new Proxy(tx, {
+          get(target, name) {
+            if (name === 'objectStore') {
+              return (...a) => new Proxy(target.objectStore(...a), {
+                get(store, key) {
+                  if (key === 'put' || key === 'delete') return () => { dropped = true; return {}; };
+                  const v = store[key];
+                  return typeof v === 'function' ? v.bind(store) : v;
+                },
+              });
+            }
+            const v = target[name];
+            return typeof v === 'function' ? v.bind(target) : v;
+          },
+          set(target, name, value) {
+            target[name] = name === 'oncomplete' ? (e) => { if (!dropped) value(e); } : value;
+            return true;
+          },
+        });
+      };
+    });
     let page = await open(context);
     await page.goto(`${base}/store-check.html`);
     assert(/^coins: 0 \(stored\)/.test(await page.waitLine(/^coins: /)), 'a fresh profile has coins');
-    // Booked, then the page leaves in the same task: IndexedDB cannot have the write yet.
+    // Booked, then the page leaves in the same task.
     page.lines.length = 0;
     await page.goto(`${base}/store-check.html?book=150&reload`);
     await page.waitLine(/^booked 150: coins 150/);
-    const read = await page.waitLine(/^coins: /);
+    let read = await page.waitLine(/^coins: /);
     assert(/^coins: 150 /.test(read), `after the reload: ${read}`);
-    assert(page.lines.some((l) => /put back from local storage/.test(l)), 'the quick copy was not what kept the write');
+    await page.waitForTimeout(200);
+    page.lines.length = 0;
+    await page.goto(`${base}/store-check.html?book=100&reload&stall`);
+    await page.waitLine(/^booked 100: coins 250/);
+    read = await page.waitLine(/^coins: /);
+    assert(/^coins: 250 /.test(read), `after the reload with IndexedDB stalled: ${read}\n  ${page.lines.join("\n  ")}`);
+    assert(page.lines.some((l) => /put back from local storage/.test(l)), 'the copy in local storage was not put back');
     await page.waitLine(/saved to IndexedDB/);
     // Synced: the quick copy is dropped and IndexedDB alone has it, across a closed browser.
     assert(await page.evaluate(() => localStorage.getItem('discpass:data')) === null, 'the copy in local storage was kept');
@@ -218,7 +253,7 @@ try {
     page = await open(context);
     await page.goto(`${base}/store-check.html`);
     const again = await page.waitLine(/^coins: /);
-    assert(/^coins: 150 \(stored\)/.test(again), `after reopening the browser: ${again}`);
+    assert(/^coins: 250 \(stored\)/.test(again), `after reopening the browser: ${again}`);
     await context.close();
   });
 } finally {
