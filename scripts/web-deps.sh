@@ -34,7 +34,7 @@ die() {
 }
 
 # --- tools, installed only when missing -----------------------------------------------------
-bash "$(dirname "$0")/apt-ensure.sh" emscripten node-acorn binaryen dpkg-dev xz-utils tcl make cmake ninja-build
+bash "$(dirname "$0")/apt-ensure.sh" emscripten node-acorn binaryen wabt fonttools dpkg-dev xz-utils tcl make cmake ninja-build
 # Debian's emscripten finds acorn through NODE_PATH.
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 

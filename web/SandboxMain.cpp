@@ -30,6 +30,6 @@ int main() {
   BuildFlickSandbox(*world);
   Log::DiagInfo("physics sandbox: drag a disc back and release to flick it");
   renderer.release();  // lives as long as the page
-  web::WebLoop::Run(*world, [](int code) { Log::DiagInfo("sandbox ended with code " + std::to_string(code)); });
+  web::WebLoop::Run(*world, -1, [](int code) { Log::DiagInfo("sandbox ended with code " + std::to_string(code)); });
   return 0;
 }

@@ -19,6 +19,9 @@ struct LoopState {
   bool paused = false;
   bool running = false;
   bool first_frame_done = false;
+  long long frames_left = -1;  // negative: no limit
+  double step_ms_total = 0;    // time spent in the world's steps (dp_web_mean_step_ms)
+  long long steps = 0;
 };
 LoopState& S() {
   static LoopState s;
@@ -44,13 +47,17 @@ EM_JS(void, dp_web_first_frame, (), {
 void Frame(void*) {
   LoopState& s = S();
   if (!s.running) return;
-  if (s.world->QuitRequested()) return Finish();
+  if (s.world->QuitRequested() || s.frames_left == 0) return Finish();
+  const double start = emscripten_get_now();
   s.world->Step();
+  s.step_ms_total += emscripten_get_now() - start;
+  ++s.steps;
+  if (s.frames_left > 0) --s.frames_left;
   if (!s.first_frame_done) {
     s.first_frame_done = true;
     dp_web_first_frame();
   }
-  if (s.world->QuitRequested()) Finish();
+  if (s.world->QuitRequested() || s.frames_left == 0) Finish();
 }
 
 void Hidden() {
@@ -104,9 +111,10 @@ EM_JS(void, dp_web_watch_page_hide, (), {
 
 extern "C" EMSCRIPTEN_KEEPALIVE void dp_web_page_hide() { Hidden(); }
 
-void WebLoop::Run(World& world, std::function<void(int)> finished) {
+void WebLoop::Run(World& world, long long frames, std::function<void(int)> finished) {
   LoopState& s = S();
   s.world = &world;
+  s.frames_left = frames;
   s.finished = std::move(finished);
   s.running = true;
   emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
@@ -120,6 +128,14 @@ void WebLoop::Run(World& world, std::function<void(int)> finished) {
 void WebLoop::SetOnHide(std::function<void()> on_hide) { S().on_hide = std::move(on_hide); }
 
 bool WebLoop::Paused() { return S().paused; }
+
+// The page's test asks how long the steps took on average (the rest of a frame is the browser's,
+// drawing included).
+extern "C" EMSCRIPTEN_KEEPALIVE double dp_web_mean_step_ms() {
+  const LoopState& s = S();
+  return s.steps ? s.step_ms_total / static_cast<double>(s.steps) : 0.0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double dp_web_frames() { return static_cast<double>(S().steps); }
 
 }  // namespace platform::web
 #endif

@@ -15,9 +15,10 @@ namespace platform::web {
 class WebLoop {
  public:
   // Gives the thread back to the browser: `world` steps on every animation frame until it asks
-  // to quit, then `finished` runs once with the quit code. main() returns at once, so whatever
-  // the world uses must live on the heap or in statics, never on main's stack.
-  static void Run(World& world, std::function<void(int code)> finished);
+  // to quit or `frames` have run (negative: no limit), then `finished` runs once with the quit
+  // code; the canvas keeps the last frame. main() returns at once, so whatever the world uses
+  // must live on the heap or in statics, never on main's stack.
+  static void Run(World& world, long long frames, std::function<void(int code)> finished);
 
   // Runs when the page is hidden or left (after play has paused).
   static void SetOnHide(std::function<void()> on_hide);
