@@ -11,6 +11,7 @@
 #include "platform/render/FlickSandbox.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/web/WebCanvas.h"
 #include "platform/web/WebLoop.h"
 
 int main() {
@@ -19,11 +20,16 @@ int main() {
   RegisterRenderTypes();
   // Everything on the heap: main() returns as soon as the browser has the loop.
   auto* world = new World(std::make_unique<RealClock>());
-  Input::SetScreen({1080, 1920});
+  // Drawn at the size the page shows the canvas.
+  glm::ivec2 canvas = web::WebCanvas::PixelSize();
+  if (canvas.x < 16 || canvas.y < 16) canvas = {540, 960};
+  Input::SetScreen({canvas.x, canvas.y});
   auto* physics = new PhysicsWorld();
   world->AddSystem(*physics);
   RenderSystemOptions options;
   options.backend = RenderBackend::Window;
+  options.window_width = canvas.x;
+  options.window_height = canvas.y;
   std::unique_ptr<RenderSystem> renderer = CreateRenderSystem(options);
   Log::DiagInfo("renderer: " + renderer->Description());
   world->AddSystem(*renderer);

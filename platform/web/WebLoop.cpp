@@ -28,10 +28,13 @@ LoopState& S() {
   return s;
 }
 
+EM_JS(void, dp_web_stopped, (double frames), { console.log('discpass: stopped after ' + frames + ' frames'); });
+
 void Finish() {
   LoopState& s = S();
   s.running = false;
   emscripten_cancel_main_loop();
+  dp_web_stopped(static_cast<double>(s.steps));
   if (s.finished) {
     auto finished = std::move(s.finished);
     finished(s.world->QuitCode());

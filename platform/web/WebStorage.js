@@ -44,6 +44,7 @@ var dpStorage = {
         entry.files[name] = dpStorage.toBase64(FS.readFile(dpStorage.folder + '/' + name));
       });
       localStorage.setItem(dpStorage.key, JSON.stringify(entry));
+      console.log('storage: write ' + entry.gen + ' kept in local storage');
     } catch (e) {
       console.warn('storage: the quick copy in local storage failed (' + e + '); IndexedDB still gets the write');
     }

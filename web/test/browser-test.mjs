@@ -2,6 +2,7 @@
 // Chromium, headless with software WebGL 2, through playwright-core.
 //
 //   node web/test/browser-test.mjs --build build/web [--desktop build/asan/game/discpass] [--out DIR]
+//                                  [--game discpass]
 //
 // Prints one line per check and a closing "N passed, N failed"; exits 1 when any check failed.
 // Figures (download sizes, time to the first frame, the wasm heap) are printed, never asserted
@@ -13,8 +14,9 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import { fileURLToPath } from 'node:url';
 
-const opts = { build: 'build/web', desktop: '', out: '', chromium: process.env.CHROMIUM || '' };
+const opts = { build: 'build/web', desktop: '', out: '', game: 'discpass', chromium: process.env.CHROMIUM || '' };
 for (let i = 2; i < process.argv.length; i += 2) opts[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 const build = path.resolve(opts.build);
 const out = path.resolve(opts.out || fs.mkdtempSync(path.join(os.tmpdir(), 'discpass-web-test-')));
@@ -61,15 +63,24 @@ function newProfile() {
   profiles.push(dir);
   return dir;
 }
-async function launch(profile = newProfile()) {
+async function launch(profile = newProfile(), viewport = { width: 540, height: 960 }) {
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath, headless: true, args: chromiumArgs, viewport: { width: 540, height: 960 }, deviceScaleFactor: 1,
+    executablePath, headless: true, args: chromiumArgs, viewport, deviceScaleFactor: 1,
   });
   return context;
 }
+// The desktop build, headless and offscreen, as the pictures and lines to compare with.
+function desktop(args) {
+  return execFileSync(opts.desktop, ['--headless', ...args], {
+    encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'],
+    env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', ALSOFT_DRIVERS: 'null', ASAN_OPTIONS: 'detect_leaks=0' },
+  });
+}
+const scratch = (name) => fs.mkdtempSync(path.join(os.tmpdir(), `discpass-${name}-`));
 // A page whose console lines are kept, with a wait for a line that matches.
 async function open(context) {
   const page = context.pages()[0] || (await context.newPage());
+  if (page.lines) return page;
   const lines = [];
   page.on('console', (m) => lines.push(m.text()));
   page.on('pageerror', (e) => lines.push('page error: ' + e.message));
@@ -186,8 +197,7 @@ try {
     await page.locator('#canvas').screenshot({ path: shot });
     if (opts.desktop) {
       const desk = path.join(out, 'sandbox-desktop.png');
-      execFileSync(opts.desktop, ['--headless', '--sandbox', '--fixed-dt', '0.02', '--frames', '120', '--screen', '540x960', '--screenshot', desk,
-        '--screenshot-frame', '100'], { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', ALSOFT_DRIVERS: 'null' }, stdio: 'ignore' });
+      desktop(['--sandbox', '--fixed-dt', '0.02', '--frames', '120', '--screen', '540x960', '--screenshot', desk, '--screenshot-frame', '100']);
       const share = await differingShare(context, shot, desk);
       console.log(`# sandbox: ${(share * 100).toFixed(2)}% of the pixels differ from the desktop build's`);
       assert(share < 0.03, `${(share * 100).toFixed(2)}% of the pixels differ (more than 3%): see ${shot} and ${desk}`);
@@ -256,9 +266,126 @@ try {
     assert(/^coins: 250 \(stored\)/.test(again), `after reopening the browser: ${again}`);
     await context.close();
   });
+
+  const game = opts.game;
+  const haveGame = fs.existsSync(path.join(build, `${game}.html`));
+  const gameCheck = (name, fn) => haveGame ? check(name, fn)
+    : (console.log(`skip - ${name} (no ${game}.html in ${build})`), Promise.resolve());
+  // The menu, frame 31 of a fixed-step run, as the canvas shows it once the loop has stopped.
+  // The game's screen is the canvas's size, as the desktop's --screen is its picture's.
+  async function menuPicture(context, file, screen = '540x960') {
+    const page = await open(context);
+    page.lines.length = 0;
+    await page.goto(`${base}/${game}.html?fixed-dt=0.02&seed=1&frames=31&screen=${screen}`);
+    await page.waitLine(/^discpass: stopped after/);
+    await page.locator('#canvas').screenshot({ path: file });
+    return page;
+  }
+  const desktopMenu = (file, dataDir, screen = '540x960') => desktop(['--screen', screen, '--fixed-dt', '0.02', '--seed', '1', '--frames', '31',
+    '--screenshot', file, '--screenshot-frame', '30', '--data-dir', dataDir || scratch('menu')]);
+
+  await gameCheck('the game loads to its menu, which looks as on the desktop', async () => {
+    const figures = downloadFigures(game);
+    assert(figures.gz <= 3 * 1048576 && figures.raw <= 10 * 1048576, 'the first download is over 3 MiB gzip or 10 MiB raw');
+    const context = await launch();
+    const times = [];
+    for (let i = 0; i < 5; ++i) {
+      const page = await open(context);
+      page.lines.length = 0;
+      await page.goto(`${base}/${game}.html`);
+      await page.waitLine(/^discpass: first frame/);
+      times.push(await page.evaluate(() => Module.dpFirstFrameMs));
+    }
+    console.log(`# ${game}: first menu frame after ${times.map((t) => t.toFixed(0)).join(', ')} ms; median ${median(times).toFixed(0)} ms`);
+    const shot = path.join(out, 'web-menu.png');
+    const page = await menuPicture(context, shot);
+    const errors = page.lines.filter((l) => /diag error|page error|Aborted/.test(l));
+    assert(errors.length === 0, `errors on the console:\n  ${errors.join('\n  ')}`);
+    if (opts.desktop) {
+      const desk = path.join(out, 'desktop-menu.png');
+      desktopMenu(desk);
+      const share = await differingShare(context, shot, desk);
+      console.log(`# ${game}: ${(share * 100).toFixed(3)}% of the menu's pixels differ from the desktop build's`);
+      assert(share < 0.01, `${(share * 100).toFixed(2)}% of the pixels differ (more than 1%): see ${shot} and ${desk}`);
+    }
+    await context.close();
+  });
+
+  await gameCheck('the autoplay wins the first two levels in the browser with the desktop build\'s lines', async () => {
+    // A small canvas: software WebGL draws it quickly, and the autoplay needs no pictures.
+    const context = await launch(newProfile(), { width: 108, height: 192 });
+    const page = await open(context);
+    await page.goto(`${base}/${game}.html?autoplay&fixed-dt=0.02&seed=1`);
+    let heap = 0;
+    const levels = [];
+    const start = Date.now();
+    while (levels.length < 2) {
+      heap = Math.max(heap, await page.evaluate(() => (typeof HEAP8 === 'undefined' ? 0 : HEAP8.length)));
+      levels.splice(0, levels.length, ...page.lines.filter((l) => /^level \d+ /.test(l)));
+      if (Date.now() - start > 20 * 60 * 1000) throw new Error(`two levels not played in 20 minutes: ${levels.join('; ')}`);
+      await page.waitForTimeout(250);
+    }
+    const frames = await page.evaluate(() => Module._dp_web_frames());
+    const stepMs = await page.evaluate(() => Module._dp_web_mean_step_ms());
+    console.log(`# autoplay: ${levels.join(' | ')}`);
+    console.log(`# autoplay: ${frames} frames in ${((Date.now() - start) / 1000).toFixed(0)} s, ${stepMs.toFixed(1)} ms of game code a frame; wasm heap at most ${(heap / 1048576).toFixed(0)} MiB`);
+    assert(heap <= 128 * 1048576, `the wasm heap grew to ${(heap / 1048576).toFixed(0)} MiB (over 128)`);
+    assert(levels.every((l) => / win /.test(l)), `not won: ${levels.join('; ')}`);
+    if (opts.desktop) {
+      const want = desktop(['--autoplay', '--fixed-dt', '0.02', '--seed', '1', '--data-dir', scratch('autoplay')])
+        .split('\n').filter((l) => /^level \d+ /.test(l)).slice(0, 2);
+      // The same passes, grades and coins; the level's time may differ by a few frames, as the C
+      // libraries' last bits of sin, cos and the like differ between the two builds.
+      const played = (lines) => lines.map((l) => l.replace(/ time=[\d.]+s$/, ''));
+      console.log(`# autoplay on the desktop: ${want.join(' | ')}`);
+      assert(JSON.stringify(played(levels.slice(0, 2))) === JSON.stringify(played(want)),
+        `the desktop build plays:\n  ${want.join('\n  ')}`);
+    }
+    await context.close();
+  });
+
+  await gameCheck('a scripted Very Good pass stores 150 coins, and a reload 100 ms after the booking shows them', async () => {
+    extraFiles.set('/very-good-pass.txt', ['text/plain', fs.readFileSync(new URL('very-good-pass.txt', import.meta.url))]);
+    // A half-size canvas: software WebGL draws its frames quickly, so the page leaves at once when
+    // told (a page goes only between two frames).
+    const context = await launch(newProfile(), { width: 270, height: 480 });
+    const page = await open(context);
+    await page.goto(`${base}/${game}.html?script=/very-good-pass.txt&fixed-dt=0.04&seed=3&screen=270x480&keep-log`);
+    await page.waitLine(/Distance: 3\.4/);
+    const gradedAt = page.lines.length;
+    // The booking is the next write the store keeps; the page is reloaded as soon as it is told.
+    let booked = null;
+    while (!booked) {
+      booked = page.lines.slice(gradedAt).find((l) => /^storage: write \d+ kept/.test(l));
+      if (!booked) await page.waitForTimeout(1);
+    }
+    const told = Date.now();
+    const shot = path.join(out, 'web-menu-150.png');
+    const reload = menuPicture(context, shot, '270x480');
+    await page.waitForRequest((r) => r.url().includes(`/${game}.html`));
+    const after = Date.now() - told;
+    console.log(`# coins: the page was reloaded ${after} ms after the booking's write was reported`);
+    assert(after <= 100, `the reload came ${after} ms after the booking, not within 100 ms`);
+    await reload;
+    page.lines.length = 0;
+    await page.goto(`${base}/store-check.html`);
+    const read = await page.waitLine(/^coins: /);
+    assert(/^coins: 150 \(stored\)/.test(read), `stored after the pass: ${read}`);
+    if (opts.desktop) {
+      const data = scratch('coins');
+      desktop(['--fixed-dt', '0.04', '--seed', '3', '--screen', '270x480', '--input-script',
+        fileURLToPath(new URL('very-good-pass.txt', import.meta.url)), '--data-dir', data]);
+      const desk = path.join(out, 'desktop-menu-150.png');
+      desktopMenu(desk, data, '270x480');
+      const share = await differingShare(context, shot, desk);
+      assert(share < 0.01, `the menu after the reload differs from the desktop's with 150 coins (${(share * 100).toFixed(2)}%): see ${shot}`);
+    }
+    await context.close();
+  });
 } finally {
   server.close();
-  for (const dir of profiles) fs.rmSync(dir, { recursive: true, force: true });
+  // A closing Chromium may still be writing its profile for a moment.
+  for (const dir of profiles) fs.rmSync(dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
 }
 
 console.log(`# pictures in ${out}`);
