@@ -2,7 +2,7 @@
 // Chromium, headless with software WebGL 2, through playwright-core.
 //
 //   node web/test/browser-test.mjs --build build/web [--desktop build/asan/game/discpass] [--out DIR]
-//                                  [--game discpass]
+//                                  [--game discpass] [--only REGEX]
 //
 // Prints one line per check and a closing "N passed, N failed"; exits 1 when any check failed.
 // Figures (download sizes, time to the first frame, the wasm heap) are printed, never asserted
@@ -16,7 +16,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 
-const opts = { build: 'build/web', desktop: '', out: '', game: 'discpass', chromium: process.env.CHROMIUM || '' };
+const opts = { build: 'build/web', desktop: '', out: '', game: 'discpass', only: '', chromium: process.env.CHROMIUM || '' };
 for (let i = 2; i < process.argv.length; i += 2) opts[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
 const build = path.resolve(opts.build);
 const out = path.resolve(opts.out || fs.mkdtempSync(path.join(os.tmpdir(), 'discpass-web-test-')));
@@ -99,6 +99,7 @@ async function open(context) {
 
 let passed = 0, failed = 0;
 async function check(name, fn) {
+  if (opts.only && !new RegExp(opts.only).test(name)) return;
   try {
     await fn();
     passed++;
@@ -114,10 +115,11 @@ function assert(cond, text) {
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 // Compares two PNGs of the same size inside the browser (it decodes them): the share of pixels
-// whose largest channel difference is above `threshold`.
-async function differingShare(context, a, b, threshold = 40) {
+// whose largest channel difference is above `threshold`, over the whole picture or within
+// `region` ({x, y, width, height} as fractions of the picture).
+async function differingShare(context, a, b, threshold = 40, region = { x: 0, y: 0, width: 1, height: 1 }) {
   const page = await context.newPage();
-  const share = await page.evaluate(async ([a64, b64, threshold]) => {
+  const share = await page.evaluate(async ([a64, b64, threshold, region]) => {
     const load = (src) => new Promise((ok, bad) => { const i = new Image(); i.onload = () => ok(i); i.onerror = bad; i.src = src; });
     const [ia, ib] = await Promise.all([load('data:image/png;base64,' + a64), load('data:image/png;base64,' + b64)]);
     if (ia.width !== ib.width || ia.height !== ib.height) return { size: `${ia.width}x${ia.height} vs ${ib.width}x${ib.height}` };
@@ -129,13 +131,18 @@ async function differingShare(context, a, b, threshold = 40) {
       return g.getImageData(0, 0, c.width, c.height).data;
     };
     const pa = pixels(ia), pb = pixels(ib);
+    const x0 = Math.floor(region.x * ia.width), x1 = Math.ceil((region.x + region.width) * ia.width);
+    const y0 = Math.floor(region.y * ia.height), y1 = Math.ceil((region.y + region.height) * ia.height);
     let off = 0;
-    for (let i = 0; i < pa.length; i += 4) {
-      const d = Math.max(Math.abs(pa[i] - pb[i]), Math.abs(pa[i + 1] - pb[i + 1]), Math.abs(pa[i + 2] - pb[i + 2]));
-      if (d > threshold) off++;
+    for (let y = y0; y < y1; ++y) {
+      for (let x = x0; x < x1; ++x) {
+        const i = (y * ia.width + x) * 4;
+        const d = Math.max(Math.abs(pa[i] - pb[i]), Math.abs(pa[i + 1] - pb[i + 1]), Math.abs(pa[i + 2] - pb[i + 2]));
+        if (d > threshold) off++;
+      }
     }
-    return { share: off / (pa.length / 4) };
-  }, [fs.readFileSync(a).toString('base64'), fs.readFileSync(b).toString('base64'), threshold]);
+    return { share: off / ((x1 - x0) * (y1 - y0)) };
+  }, [fs.readFileSync(a).toString('base64'), fs.readFileSync(b).toString('base64'), threshold, region]);
   await page.close();
   if (share.size) throw new Error(`the pictures differ in size: ${share.size}`);
   return share.share;
@@ -281,8 +288,9 @@ try {
     await page.locator('#canvas').screenshot({ path: file });
     return page;
   }
-  const desktopMenu = (file, dataDir, screen = '540x960') => desktop(['--screen', screen, '--fixed-dt', '0.02', '--seed', '1', '--frames', '31',
-    '--screenshot', file, '--screenshot-frame', '30', '--data-dir', dataDir || scratch('menu')]);
+  const desktopMenu = (file, dataDir, screen = '540x960', frames = 31) => desktop(['--screen', screen, '--fixed-dt', '0.02',
+    '--seed', '1', '--frames', String(frames), '--screenshot', file, '--screenshot-frame', String(frames - 1),
+    '--data-dir', dataDir || scratch('menu')]);
 
   await gameCheck('the game loads to its menu, which looks as on the desktop', async () => {
     const figures = downloadFigures(game);
@@ -346,27 +354,43 @@ try {
 
   await gameCheck('a scripted Very Good pass stores 150 coins, and a reload 100 ms after the booking shows them', async () => {
     extraFiles.set('/very-good-pass.txt', ['text/plain', fs.readFileSync(new URL('very-good-pass.txt', import.meta.url))]);
-    // A half-size canvas: software WebGL draws its frames quickly, so the page leaves at once when
-    // told (a page goes only between two frames).
+    // A half-size canvas: software WebGL draws its frames quickly. The page itself reloads: once
+    // the pass is graded, the next write the store keeps is the booking, and the page asks for the
+    // menu in that same moment.
     const context = await launch(newProfile(), { width: 270, height: 480 });
+    // 120 frames: the coin counter has counted up to what is stored.
+    const menu = `${base}/${game}.html?fixed-dt=0.02&seed=1&frames=120&screen=270x480`;
+    await context.addInitScript((menu) => {
+      if (!location.search.includes('script=')) return;
+      let graded = false;
+      const watch = (text) => {
+        if (/Distance: /.test(text)) graded = true;  // the game's log, on stderr (console.warn)
+        if (graded && /^storage: write \d+ kept/.test(text)) {
+          graded = false;
+          // Asked for at once, inside the frame that booked; the browser starts it when it may.
+          sessionStorage.setItem('bookedAt', String(performance.timeOrigin + performance.now()));
+          location.assign(menu);
+        }
+      };
+      for (const level of ['log', 'warn']) {
+        const original = console[level].bind(console);
+        console[level] = (...args) => {
+          original(...args);
+          watch(String(args[0]));
+        };
+      }
+    }, menu);
     const page = await open(context);
     await page.goto(`${base}/${game}.html?script=/very-good-pass.txt&fixed-dt=0.04&seed=3&screen=270x480&keep-log`);
     await page.waitLine(/Distance: 3\.4/);
-    const gradedAt = page.lines.length;
-    // The booking is the next write the store keeps; the page is reloaded as soon as it is told.
-    let booked = null;
-    while (!booked) {
-      booked = page.lines.slice(gradedAt).find((l) => /^storage: write \d+ kept/.test(l));
-      if (!booked) await page.waitForTimeout(1);
-    }
-    const told = Date.now();
+    await page.waitForURL(menu, { timeout: 60000 });
+    await page.waitLine(/^discpass: stopped after 120 frames/);
+    // From the booking to the start of the new page's navigation, on the browser's clock.
+    const after = await page.evaluate(() => performance.timeOrigin - Number(sessionStorage.getItem('bookedAt')));
+    console.log(`# coins: the reload started ${after.toFixed(0)} ms after the booking was written`);
+    assert(after <= 100, `the reload came ${after.toFixed(0)} ms after the booking, not within 100 ms`);
     const shot = path.join(out, 'web-menu-150.png');
-    const reload = menuPicture(context, shot, '270x480');
-    await page.waitForRequest((r) => r.url().includes(`/${game}.html`));
-    const after = Date.now() - told;
-    console.log(`# coins: the page was reloaded ${after} ms after the booking's write was reported`);
-    assert(after <= 100, `the reload came ${after} ms after the booking, not within 100 ms`);
-    await reload;
+    await page.locator('#canvas').screenshot({ path: shot });
     page.lines.length = 0;
     await page.goto(`${base}/store-check.html`);
     const read = await page.waitLine(/^coins: /);
@@ -376,9 +400,12 @@ try {
       desktop(['--fixed-dt', '0.04', '--seed', '3', '--screen', '270x480', '--input-script',
         fileURLToPath(new URL('very-good-pass.txt', import.meta.url)), '--data-dir', data]);
       const desk = path.join(out, 'desktop-menu-150.png');
-      desktopMenu(desk, data, '270x480');
+      desktopMenu(desk, data, '270x480', 120);
       const share = await differingShare(context, shot, desk);
-      assert(share < 0.01, `the menu after the reload differs from the desktop's with 150 coins (${(share * 100).toFixed(2)}%): see ${shot}`);
+      // The coin counter (top right) on its own, where another number would show.
+      const counter = await differingShare(context, shot, desk, 40, { x: 0.55, y: 0, width: 0.45, height: 0.12 });
+      console.log(`# coins: the menu differs from the desktop's with 150 coins in ${(share * 100).toFixed(3)}% of its pixels, ${(counter * 100).toFixed(2)}% of the counter's`);
+      assert(share < 0.01 && counter < 0.01, `the menu after the reload differs from the desktop's with 150 coins: see ${shot}`);
     }
     await context.close();
   });
