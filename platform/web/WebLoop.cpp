@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <malloc.h>
 
 #include <utility>
 
@@ -139,6 +140,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE double dp_web_mean_step_ms() {
   return s.steps ? s.step_ms_total / static_cast<double>(s.steps) : 0.0;
 }
 extern "C" EMSCRIPTEN_KEEPALIVE double dp_web_frames() { return static_cast<double>(S().steps); }
+// Bytes the allocator has handed out and not taken back (the wasm memory is the ceiling).
+extern "C" EMSCRIPTEN_KEEPALIVE double dp_web_heap_in_use() { return static_cast<double>(mallinfo().uordblks); }
 
 }  // namespace platform::web
 #endif

@@ -324,11 +324,14 @@ try {
     const context = await launch(newProfile(), { width: 108, height: 192 });
     const page = await open(context);
     await page.goto(`${base}/${game}.html?autoplay&fixed-dt=0.02&seed=1`);
-    let heap = 0;
+    let heap = 0, inUse = 0;
     const levels = [];
     const start = Date.now();
     while (levels.length < 2) {
-      heap = Math.max(heap, await page.evaluate(() => (typeof HEAP8 === 'undefined' ? 0 : HEAP8.length)));
+      const [memory, used] = await page.evaluate(() => (typeof HEAP8 === 'undefined' || !Module._dp_web_heap_in_use
+        ? [0, 0] : [HEAP8.length, Module._dp_web_heap_in_use()]));
+      heap = Math.max(heap, memory);
+      inUse = Math.max(inUse, used);
       levels.splice(0, levels.length, ...page.lines.filter((l) => /^level \d+ /.test(l)));
       if (Date.now() - start > 20 * 60 * 1000) throw new Error(`two levels not played in 20 minutes: ${levels.join('; ')}`);
       await page.waitForTimeout(250);
@@ -336,7 +339,7 @@ try {
     const frames = await page.evaluate(() => Module._dp_web_frames());
     const stepMs = await page.evaluate(() => Module._dp_web_mean_step_ms());
     console.log(`# autoplay: ${levels.join(' | ')}`);
-    console.log(`# autoplay: ${frames} frames in ${((Date.now() - start) / 1000).toFixed(0)} s, ${stepMs.toFixed(1)} ms of game code a frame; wasm heap at most ${(heap / 1048576).toFixed(0)} MiB`);
+    console.log(`# autoplay: ${frames} frames in ${((Date.now() - start) / 1000).toFixed(0)} s, ${stepMs.toFixed(1)} ms of game code a frame; wasm memory at most ${(heap / 1048576).toFixed(0)} MiB, of it in use at most ${(inUse / 1048576).toFixed(1)} MiB`);
     assert(heap <= 128 * 1048576, `the wasm heap grew to ${(heap / 1048576).toFixed(0)} MiB (over 128)`);
     assert(levels.every((l) => / win /.test(l)), `not won: ${levels.join('; ')}`);
     if (opts.desktop) {

@@ -89,7 +89,9 @@ TEST(CharConv, ParsingMatchesTheStandardLibrary) {
     auto bf = FromCharsPortable(first, last, got_f);
     EXPECT_EQ(bf.ec, af.ec) << "float '" << t << "'";
     EXPECT_EQ(bf.ptr - first, af.ptr - first) << "float '" << t << "'";
-    if (!std::isnan(want_f)) EXPECT_EQ(got_f, want_f) << "float '" << t << "'";
+    if (!std::isnan(want_f)) {
+      EXPECT_EQ(got_f, want_f) << "float '" << t << "'";
+    }
   }
 }
 
