@@ -5,6 +5,7 @@
 #include "disc/CDisc.h"
 #include "disc/CDiscLevelProcessor.h"
 #include "disc/CDiscLogicController.h"
+#include "disc/CDiscSkin.h"
 #include "disc/CGenericGameObjectContainer.h"
 #include "disc/CGoalPost.h"
 #include "disc/CLineRenderer.h"
@@ -43,4 +44,5 @@ void RegisterDiscTypes() {
   TypeRegistry::Register<CCoin>();
   TypeRegistry::Register<CCoinGroup>();
   TypeRegistry::Register<CProductSpecificLevelObject>();
+  TypeRegistry::Register<CDiscSkin>();
 }
