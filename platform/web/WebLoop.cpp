@@ -106,6 +106,19 @@ EM_JS(void, dp_web_unlock_audio_on_press, (), {
   });
 });
 
+// 0: no sound context (yet), 1: every one running, 2: some wait for a press.
+EM_JS(int, dp_web_sound_state_js, (), {
+  if (typeof AL === 'undefined' || !AL.contexts) return 0;
+  var any = false, waiting = false;
+  for (var id in AL.contexts) {
+    var c = AL.contexts[id];
+    if (!c || !c.audioCtx) continue;
+    any = true;
+    if (c.audioCtx.state !== 'running') waiting = true;
+  }
+  return !any ? 0 : (waiting ? 2 : 1);
+});
+
 // A page being left may never be shown again: the store syncs then too.
 EM_JS(void, dp_web_watch_page_hide, (), {
   window.addEventListener('pagehide', function() { Module['_dp_web_page_hide'](); });
@@ -114,6 +127,8 @@ EM_JS(void, dp_web_watch_page_hide, (), {
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void dp_web_page_hide() { Hidden(); }
+// For the page's test: whether sound is on (see dp_web_sound_state_js).
+extern "C" EMSCRIPTEN_KEEPALIVE int dp_web_sound_state() { return dp_web_sound_state_js(); }
 
 void WebLoop::Run(World& world, long long frames, std::function<void(int)> finished) {
   LoopState& s = S();

@@ -319,6 +319,51 @@ try {
     await context.close();
   });
 
+  await gameCheck('the first press turns sound on, and play pauses while the page is hidden', async () => {
+    const context = await launch(newProfile(), { width: 270, height: 480 });
+    // As a phone's browser does (headless Chromium lets sound start by itself): every audio
+    // context starts suspended until the page resumes it.
+    await context.addInitScript(() => {
+      const Real = window.AudioContext;
+      window.AudioContext = class extends Real {
+        constructor(...args) {
+          super(...args);
+          this.suspend();
+        }
+      };
+    });
+    const page = await open(context);
+    await page.goto(`${base}/${game}.html?screen=270x480`);
+    await page.waitLine(/^discpass: first frame/);
+    await page.waitForTimeout(300);
+    const before = await page.evaluate(() => Module._dp_web_sound_state());
+    assert(before === 2, `before any press the sound is ${['not made', 'on', 'waiting'][before]}, not waiting`);
+    // A press without its release (a drag has not ended yet) is enough.
+    const box = await page.locator('#canvas').boundingBox();
+    await page.mouse.move(box.x + box.width / 2, box.y + box.height * 0.9);
+    await page.mouse.down();
+    await page.waitLine(/^discpass: sound on/, 5000);
+    assert(await page.evaluate(() => Module._dp_web_sound_state()) === 1, 'sound is not on after the press');
+    await page.mouse.up();
+
+    const frames = () => page.evaluate(() => Module._dp_web_frames());
+    const setHidden = (hidden) => page.evaluate((hidden) => {
+      Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: hidden ? 'hidden' : 'visible', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+    await setHidden(true);
+    await page.waitLine(/page hidden: play paused/);
+    const hiddenAt = await frames();
+    await page.waitForTimeout(500);
+    assert(await frames() === hiddenAt, 'frames ran while the page was hidden');
+    await setHidden(false);
+    await page.waitLine(/page shown: play goes on/);
+    await page.waitForTimeout(500);
+    assert(await frames() > hiddenAt, 'play did not go on when the page was shown again');
+    await context.close();
+  });
+
   await gameCheck('the autoplay wins the first two levels in the browser with the desktop build\'s lines', async () => {
     // A small canvas: software WebGL draws it quickly, and the autoplay needs no pictures.
     const context = await launch(newProfile(), { width: 108, height: 192 });
