@@ -13,7 +13,9 @@ cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 
 echo
-echo "Disc Pass in the browser: http://127.0.0.1:$port/"
-echo "  the physics sandbox:    http://127.0.0.1:$port/sandbox.html"
+if [ -f build/web/discpass.html ]; then
+  echo "Disc Pass in the browser: http://127.0.0.1:$port/"
+fi
+echo "The physics sandbox:      http://127.0.0.1:$port/sandbox.html"
 echo "(Ctrl-C stops the server)"
 exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web
