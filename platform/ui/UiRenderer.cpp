@@ -9,66 +9,13 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/render/gl/GlShaders.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/GlyphAtlas.h"
 #include "platform/ui/Sprite.h"
 
 namespace platform::ui {
 namespace {
-
-// GLSL ES 3.0 compatible apart from the version line.
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-layout(location = 3) in float a_sdf;
-uniform vec2 u_screen;
-out vec2 v_uv;
-out vec4 v_color;
-out float v_sdf;
-void main() {
-  v_uv = a_uv;
-  v_color = a_color;
-  v_sdf = a_sdf;
-  gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-// Glyphs: the atlas holds a distance field in alpha (0.5 on the outline); the edge is smoothed
-// over about one screen pixel, whatever the scale.
-const char* kFragmentShader = R"(#version 330 core
-precision mediump float;
-in vec2 v_uv;
-in vec4 v_color;
-in float v_sdf;
-uniform sampler2D u_texture;
-out vec4 o_color;
-void main() {
-  vec4 t = texture(u_texture, v_uv);
-  float w = max(fwidth(t.a) * 0.75, 1.0 / 255.0);
-  float coverage = smoothstep(0.5 - w, 0.5 + w, t.a);
-  o_color = v_sdf > 0.5 ? vec4(v_color.rgb, v_color.a * coverage) : t * v_color;
-}
-)";
-
-GLuint Compile(GLenum kind, const char* src) {
-#if defined(__EMSCRIPTEN__)
-  // WebGL 2 takes GLSL ES 3.00; the body is the same.
-  const std::string es = std::string("#version 300 es\n") + (std::strchr(src, '\n') + 1);
-  src = es.c_str();
-#endif
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof(log), nullptr, log);
-    Log::DiagError(std::string("ui: the interface shader does not compile: ") + log);
-  }
-  return s;
-}
 
 struct SavedState {
   GLint program, vao, array_buffer, texture, active_texture, unpack_alignment;
@@ -145,20 +92,12 @@ struct UiRenderer::Gl {
   bool failed = false;
 
   bool Init() {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char log[1024] = {};
-      glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-      Log::DiagError(std::string("ui: the interface shader does not link: ") + log + "; the interface is not drawn");
+    // The shader lives in the GL backend's table with the others, one source for GLSL 3.30 core
+    // and GLSL ES 3.00; the version line follows the current context.
+    std::string error;
+    program = gl::BuildProgram(gl::InterfaceSource(), gl::ContextIsEs(), error);
+    if (program == 0) {
+      Log::DiagError("ui: " + error + "; the interface is not drawn");
       return false;
     }
     u_screen = glGetUniformLocation(program, "u_screen");
@@ -189,10 +128,13 @@ struct UiRenderer::Gl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-#if !defined(__EMSCRIPTEN__)
+#if !defined(__EMSCRIPTEN__)  // WebGL 2 has no swizzle: UploadAtlas writes (1, 1, 1, distance)
     // One channel read as (1, 1, 1, distance).
-    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    // One parameter per channel: OpenGL ES 3.0 has no GL_TEXTURE_SWIZZLE_RGBA.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
 #endif
     return true;
   }

@@ -15,4 +15,13 @@ inline constexpr bool kGlesOnly = true;
 #else
 inline constexpr bool kGlesOnly = false;
 #endif
+
+// Whether the current context is OpenGL ES.
+inline bool ContextIsEs() {
+#if defined(__EMSCRIPTEN__)
+  return true;
+#else
+  return !epoxy_is_desktop_gl();
+#endif
+}
 }  // namespace platform::gl

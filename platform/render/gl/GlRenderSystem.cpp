@@ -277,7 +277,9 @@ GlRenderSystem::~GlRenderSystem() {
 bool GlRenderSystem::Init(std::string& error) {
   for (size_t i = 0; i < programs_.size(); ++i) {
     const ShaderSource& src = Source(static_cast<ShaderId>(i));
-    GLuint id = BuildProgram(src, kGlesOnly, error, options_.debug_break_shader == src.name);
+    // The version line follows the context: GLSL ES 3.00 under OpenGL ES (always in a browser),
+    // 3.30 core otherwise.
+    GLuint id = BuildProgram(src, ContextIsEs(), error, options_.debug_break_shader == src.name);
     if (!id) return false;
     programs_[i].Init(id);
   }
@@ -1051,24 +1053,42 @@ std::shared_ptr<Texture> GlRenderSystem::Capture(World& world, int width, int he
 
 std::vector<std::string> CheckAllShaders(bool es) {
   std::vector<std::string> failures;
-  for (size_t i = 0; i < static_cast<size_t>(ShaderId::Count); ++i) {
+  auto check = [&](const ShaderSource& source) {
     std::string error;
-    GLuint p = BuildProgram(Source(static_cast<ShaderId>(i)), es, error);
+    GLuint p = BuildProgram(source, es, error);
     if (p) glDeleteProgram(p);
     else failures.push_back(error);
-  }
+  };
+  for (size_t i = 0; i < static_cast<size_t>(ShaderId::Count); ++i) check(Source(static_cast<ShaderId>(i)));
+  check(InterfaceSource());
   return failures;
 }
 
 std::unique_ptr<RenderSystem> CreateGlRenderSystem(const RenderSystemOptions& options, std::string& why_not) {
-  std::vector<bool> attempts;  // offscreen or not, in order
-  if (options.backend == RenderBackend::Offscreen) attempts = {true};
-  else if (kGlesOnly) attempts = {false};  // a page has its canvas and nothing offscreen
-  else attempts = {false, true};
+  std::vector<bool> surfaces;  // offscreen or not, in order
+  if (options.backend == RenderBackend::Offscreen) {
+    surfaces = {true};
+  } else if (kGlesOnly) {
+    surfaces = {false};  // a page has its canvas and nothing offscreen
+  } else if (options.backend == RenderBackend::Auto && !GlWindow::DisplayAvailable()) {
+    Log::DiagInfo("no display: rendering offscreen");
+    surfaces = {true};
+  } else {
+    surfaces = {false, true};
+  }
+  struct Attempt {
+    bool offscreen, es;
+  };
+  std::vector<Attempt> attempts;
+  for (bool offscreen : surfaces) attempts.push_back({offscreen, options.gles || kGlesOnly});
+  // Without an ES context the game still runs, on desktop OpenGL, and says so.
+  if (options.gles && !kGlesOnly)
+    for (bool offscreen : surfaces) attempts.push_back({offscreen, false});
   why_not.clear();
-  for (bool offscreen : attempts) {
+  for (const auto [offscreen, es] : attempts) {
     WindowRequest req;
     req.offscreen = offscreen;
+    req.es = es;
     req.width = std::max(16, options.window_width);
     req.height = std::max(16, options.window_height);
     req.vsync = options.vsync;
@@ -1081,10 +1101,14 @@ std::unique_ptr<RenderSystem> CreateGlRenderSystem(const RenderSystemOptions& op
       if (system->Init(error)) {
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        std::string desc = std::string(offscreen ? "offscreen driver" : "window") + ", OpenGL " +
-                           (version ? version : "?") + " on " + (renderer ? renderer : "?");
+        // ES contexts name themselves ("OpenGL ES 3.2 Mesa ..."), desktop ones give the number.
+        std::string v = version ? version : "?";
+        if (v.rfind("OpenGL", 0) != 0) v = "OpenGL " + v;
+        std::string desc = std::string(offscreen ? "offscreen driver" : "window") + ", " + v + " on " +
+                           (renderer ? renderer : "?");
         if (!why_not.empty()) {
-          Log::DiagWarning("renderer: " + why_not + "; using the offscreen driver");
+          Log::DiagWarning("renderer: " + why_not + "; using the " + (offscreen ? "offscreen driver" : "window") +
+                           (es ? ", OpenGL ES" : ", desktop OpenGL"));
           desc += " (after: " + why_not + ")";
         }
         system->SetDescription(std::move(desc));

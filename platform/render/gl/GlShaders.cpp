@@ -322,6 +322,43 @@ layout(location = 0) out vec4 o_color;
 void main() { o_color = texture(u_tex, v_uv) * v_color; }
 )";
 
+// ---------------------------------------------------------------- the interface (platform/ui)
+
+const char* kInterfaceVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_sdf;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_sdf;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_sdf = a_sdf;
+  gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Glyphs: the atlas holds a distance field in alpha (0.5 on the outline); the edge is smoothed
+// over about one screen pixel, whatever the scale.
+const char* kInterfaceFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in float v_sdf;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() {
+  vec4 t = texture(u_texture, v_uv);
+  float w = max(fwidth(t.a) * 0.75, 1.0 / 255.0);
+  float coverage = smoothstep(0.5 - w, 0.5 + w, t.a);
+  o_color = v_sdf > 0.5 ? vec4(v_color.rgb, v_color.a * coverage) : t * v_color;
+}
+)";
+
+const ShaderSource kInterfaceSource = {"interface", kInterfaceVertex, kInterfaceFragment};
+
 const ShaderSource kSources[] = {
     {"lit", kMeshVertex, kLitFragment},
     {"unlit", kMeshVertex, kUnlitFragment},
@@ -359,6 +396,7 @@ GLuint Compile(GLenum kind, const std::string& text, std::string& log) {
 }  // namespace
 
 const ShaderSource& Source(ShaderId id) { return kSources[static_cast<size_t>(id)]; }
+const ShaderSource& InterfaceSource() { return kInterfaceSource; }
 
 std::string Prefix(bool es) {
   if (es) return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n";

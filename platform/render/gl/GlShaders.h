@@ -17,6 +17,8 @@ struct ShaderSource {
 };
 
 const ShaderSource& Source(ShaderId id);
+// The interface toolkit's shader (drawn by platform/ui's UiRenderer, in the same contexts).
+const ShaderSource& InterfaceSource();
 std::string Prefix(bool es);
 
 // Compiles and links one program in the current context. On failure returns 0 and sets `error`

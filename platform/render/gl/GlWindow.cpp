@@ -2,47 +2,15 @@
 
 #include "platform/render/gl/GlApi.h"
 
-#if defined(__linux__)
-#include <dlfcn.h>
-#include <link.h>
-#endif
-
 #include <cstring>
 
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/ScreenFit.h"
+#include "platform/render/gl/GlDriverModules.h"
 
 namespace platform::gl {
-namespace {
-
-// Keeps the GL driver's libraries loaded for the rest of the process once a context has been
-// made. Otherwise closing the last window unloads them, and whatever the driver never frees is
-// then reported by the leak checker against an unknown module that no suppression can name;
-// pinned, it is reported against the driver's own library. It also spares the next window the
-// driver's load time.
-void PinGlDriverModules() {
-#if defined(__linux__)
-  dl_iterate_phdr(
-      [](struct dl_phdr_info* info, size_t, void*) -> int {
-        const char* path = info->dlpi_name;
-        if (!path || !*path) return 0;
-        static const char* const kDriverParts[] = {"/dri/",     "libEGL",  "libGLX",    "libGL.so", "libGLdispatch",
-                                                   "libglapi",  "libLLVM", "libgallium", "libgbm"};
-        for (const char* part : kDriverParts)
-          if (std::strstr(path, part)) {
-            // NOLOAD: only pins what is loaded already; the handle is never closed on purpose.
-            dlopen(path, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            break;
-          }
-        return 0;
-      },
-      nullptr);
-#endif
-}
-
-}  // namespace
 
 std::unique_ptr<GlWindow> GlWindow::Open(const WindowRequest& request, std::string& error) {
   if (request.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -97,6 +65,15 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowRequest& request, std::stri
 #endif
   PinGlDriverModules();
   return w;
+}
+
+bool GlWindow::DisplayAvailable() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool display = driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+                 SDL_GetNumVideoDisplays() > 0;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return display;
 }
 
 GlWindow::~GlWindow() {
