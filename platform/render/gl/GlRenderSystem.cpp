@@ -1093,7 +1093,6 @@ std::unique_ptr<RenderSystem> CreateGlRenderSystem(const RenderSystemOptions& op
     req.height = std::max(16, options.window_height);
     req.vsync = options.vsync;
     req.title = options.title;
-    req.es = kGlesOnly;
     std::string error;
     std::unique_ptr<GlWindow> window = GlWindow::Open(req, error);
     if (window) {
