@@ -52,6 +52,13 @@
 #include "util/RegisterUtilTypes.h"
 #include "ui/RegisterMenuTypes.h"
 
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/WebCanvas.h"
+#include "platform/web/WebFiles.h"
+#include "platform/web/WebLoop.h"
+#include "platform/web/WebStorage.h"
+#endif
+
 namespace game {
 
 std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptions& out, const GameSetup& setup) {
@@ -245,8 +252,21 @@ int Main(int argc, const char* const* argv, const GameSetup& setup) {
   return RunGame(options, setup);
 }
 
-int RunGame(const GameOptions& options, const GameSetup& setup) {
+int RunGame(const GameOptions& given, const GameSetup& setup) {
   using platform::Log;
+#if defined(__EMSCRIPTEN__)
+  // In a browser main() returns as soon as the page has the frame loop: the run's options (and
+  // below its runtime) live as long as the page. Its folders are the packed assets and the
+  // IndexedDB-backed data folder, and every committed write of the store is synced.
+  static GameOptions page_options;
+  page_options = given;
+  if (page_options.data_dir.empty()) page_options.data_dir = platform::web::kDataFolder;
+  if (page_options.assets_dir.empty()) page_options.assets_dir = platform::web::kAssetsFolder;
+  const GameOptions& options = page_options;
+  platform::web::WebStorage::SyncAfterEveryCommit();
+#else
+  const GameOptions& options = given;
+#endif
   std::vector<platform::LogSink*> added_sinks;
   struct SinkGuard {
     std::vector<platform::LogSink*>& sinks;
@@ -285,7 +305,8 @@ int RunGame(const GameOptions& options, const GameSetup& setup) {
   }
 
   std::unique_ptr<platform::FrameTimer> own_timer;  // outlives the world that calls it
-  Runtime rt;
+  auto runtime = std::make_unique<Runtime>();
+  Runtime& rt = *runtime;
   try {
     std::filesystem::path data_dir = options.data_dir;
     if (data_dir.empty()) data_dir = platform::Folders::DefaultDataFolder(setup.name, setup.organization);
@@ -370,6 +391,13 @@ int RunGame(const GameOptions& options, const GameSetup& setup) {
     render_options.window_width = options.screen_width;
     render_options.window_height = options.screen_height;
   }
+#if defined(__EMSCRIPTEN__)
+  // The page's canvas, drawn at the size it is shown at.
+  if (glm::ivec2 canvas = platform::web::WebCanvas::PixelSize(); canvas.x >= 16 && canvas.y >= 16) {
+    render_options.window_width = canvas.x;
+    render_options.window_height = canvas.y;
+  }
+#endif
   rt.renderer = platform::CreateRenderSystem(render_options);
   Log::DiagInfo("renderer: " + rt.renderer->Description());
   world.AddSystem(*rt.renderer);
@@ -411,6 +439,17 @@ int RunGame(const GameOptions& options, const GameSetup& setup) {
   }
 
   long long frames = options.frames;
+#if defined(__EMSCRIPTEN__)
+  // The browser steps the world once per animation frame; the page being hidden pauses it.
+  platform::web::WebLoop::SetOnHide([] { platform::web::WebStorage::SyncNow(); });
+  Runtime* kept = runtime.release();
+  platform::web::WebLoop::Run(world, frames, [kept](int) {
+    kept->renderer->Finish();
+    Log::DiagInfo("ran " + std::to_string(platform::Time::FrameCount() + 1) + " frames, game time " +
+                  platform::NumberText(platform::Time::Now()) + " s");
+  });
+  return kExitOk;
+#endif
   if (frames < 0 && options.headless && !rt.script && !rt.game->EndsByItself()) {
     Log::DiagInfo("headless with no --frames and no input script: running 600 frames");
     frames = 600;

@@ -15,7 +15,6 @@
 #include <memory>
 #include <string>
 
-#include "app/GameMain.h"
 #include "game/DiscPassGame.h"
 #include "platform/core/FrameTimer.h"
 #include "platform/core/Input.h"
@@ -173,9 +172,9 @@ void BM_GameFrame(benchmark::State& state) {
   for (auto _ : state) {
     game::GameOptions o;
     game::DiscPassOptions disc;
+    disc.autoplay = true;
     o.fixed_dt = 0.02;
     o.seed = 1;
-    disc.autoplay = true;
     o.frames = 150 + static_cast<long long>(state.range(2));
     o.screen_width = static_cast<int>(state.range(0));
     o.screen_height = static_cast<int>(state.range(1));

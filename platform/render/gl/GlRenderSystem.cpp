@@ -281,8 +281,9 @@ GlRenderSystem::~GlRenderSystem() {
 bool GlRenderSystem::Init(std::string& error) {
   for (size_t i = 0; i < programs_.size(); ++i) {
     const ShaderSource& src = Source(static_cast<ShaderId>(i));
-    // The version line follows the context: GLSL ES 3.00 under OpenGL ES, 3.30 core otherwise.
-    GLuint id = BuildProgram(src, !epoxy_is_desktop_gl(), error, options_.debug_break_shader == src.name);
+    // The version line follows the context: GLSL ES 3.00 under OpenGL ES (always in a browser),
+    // 3.30 core otherwise.
+    GLuint id = BuildProgram(src, ContextIsEs(), error, options_.debug_break_shader == src.name);
     if (!id) return false;
     programs_[i].Init(id);
   }
@@ -1108,6 +1109,8 @@ std::unique_ptr<RenderSystem> CreateGlRenderSystem(const RenderSystemOptions& op
   std::vector<bool> surfaces;  // offscreen or not, in order
   if (options.backend == RenderBackend::Offscreen) {
     surfaces = {true};
+  } else if (kGlesOnly) {
+    surfaces = {false};  // a page has its canvas and nothing offscreen
   } else if (options.backend == RenderBackend::Auto && !GlWindow::DisplayAvailable()) {
     Log::DiagInfo("no display: rendering offscreen");
     surfaces = {true};
@@ -1118,9 +1121,9 @@ std::unique_ptr<RenderSystem> CreateGlRenderSystem(const RenderSystemOptions& op
     bool offscreen, es;
   };
   std::vector<Attempt> attempts;
-  for (bool offscreen : surfaces) attempts.push_back({offscreen, options.gles});
+  for (bool offscreen : surfaces) attempts.push_back({offscreen, options.gles || kGlesOnly});
   // Without an ES context the game still runs, on desktop OpenGL, and says so.
-  if (options.gles)
+  if (options.gles && !kGlesOnly)
     for (bool offscreen : surfaces) attempts.push_back({offscreen, false});
   why_not.clear();
   for (const auto [offscreen, es] : attempts) {

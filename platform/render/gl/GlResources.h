@@ -1,7 +1,7 @@
 #pragma once
 // Internal to the GL backend: GPU copies of meshes and textures, programs with their uniform
 // locations, render targets, and a small cache of GL state so that draws change only what differs.
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "platform/render/gl/GlWindow.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include <cstring>
 
@@ -57,13 +57,17 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowRequest& request, std::stri
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
+#if !defined(__EMSCRIPTEN__)  // a browser's context is WebGL 2 or none at all
   int version = epoxy_gl_version();
   if (!request.es && (!epoxy_is_desktop_gl() || version < 33)) {
     error = "the " + w->driver_ + " driver gave OpenGL " + std::to_string(version / 10) + "." +
             std::to_string(version % 10) + ", not 3.3 core";
     return nullptr;
   }
+#endif
+#if !defined(__EMSCRIPTEN__)  // in a browser the animation frame is the swap interval
   SDL_GL_SetSwapInterval(request.vsync && !request.offscreen ? 1 : 0);
+#endif
   PinGlDriverModules();
   return w;
 }
