@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/core/CharConv.h"
+
 namespace game {
 namespace {
 
@@ -42,7 +44,7 @@ CLI::Validator FixedStep() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
         double s = 0.0;
-        auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), s);
+        auto [end, ec] = platform::FromChars(text.data(), text.data() + text.size(), s);
         if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(s) || s < 0.0001 || s > 1.0)
           return "'" + text + "' is not a step in seconds from 0.0001 to 1";
         return {};

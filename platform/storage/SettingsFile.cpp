@@ -10,6 +10,8 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/core/CharConv.h"
+
 namespace platform {
 namespace {
 
@@ -62,7 +64,7 @@ bool ColumnInt(sqlite3_stmt* stmt, int column, int& out) {
         return true;
       }
       double d = 0.0;
-      auto [dstop, dec] = std::from_chars(text, end, d);
+      auto [dstop, dec] = FromChars(text, end, d);
       if (dec != std::errc() || dstop != end || std::isnan(d)) return false;
       out = ClampToInt(d);
       return true;

@@ -15,6 +15,14 @@ namespace {
 
 SettingsStore* current_store = nullptr;
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// The browser build has one thread: changes are committed inside the call that makes them (its
+// files live in memory and are synced to IndexedDB after each commit, so no disk is waited on).
+constexpr bool kWriterThread = false;
+#else
+constexpr bool kWriterThread = true;
+#endif
+
 std::filesystem::path KeptName(const std::filesystem::path& file, std::string_view why) {
   std::filesystem::path base = file.string() + "." + std::string(why) + "-" + SettingsFile::TimeStamp('-');
   std::filesystem::path candidate = base;
@@ -30,7 +38,8 @@ std::string Count(size_t n, std::string_view what) {
 }  // namespace
 
 // The writer thread and what it shares with the main thread. The connection belongs to the
-// thread once it runs; the main thread only queues changes and takes in reports.
+// thread once it runs; the main thread only queues changes and takes in reports. Where there are
+// no threads (the browser) the game thread makes the same tries itself.
 struct SettingsStore::Writer {
   struct Pending {
     uint64_t seq;
@@ -81,12 +90,66 @@ struct SettingsStore::Writer {
     return Count(n, "change") + " (" + what + ")";
   }
 
+  // One try at the work: the stored values if a start-up lock kept them out, then every queued
+  // change in one transaction. Called with `lock` held; returns how long to wait before the next
+  // try (0: none is needed, or the work is done).
+  std::chrono::milliseconds TryOnce(std::unique_lock<std::mutex>& lock) {
+    using std::chrono::milliseconds;
+    if (dead) return milliseconds(0);
+    if (need_load) {
+      lock.unlock();
+      SettingsValues values;
+      std::vector<std::string> notes;
+      SettingsFile::Outcome got = file->Open(200, values, notes);
+      lock.lock();
+      if (got.status == SettingsFile::Status::Busy) return milliseconds(250);
+      need_load = false;
+      for (const std::string& note : notes) Say(LogLevel::Warning, Name() + ": " + note);
+      if (!got.ok()) {
+        dead = true;
+        Say(LogLevel::Error, Name() + " could not be read once its lock was gone (" + got.problem + "); " + Waiting() +
+                                 " of this session are kept in memory only");
+        return milliseconds(0);
+      }
+      loaded = std::make_unique<SettingsValues>(std::move(values));
+      Say(LogLevel::Info, Name() + " is no longer locked: its values are read, " + Waiting() + " are written");
+      file->SetBusyWait(200);
+    }
+    if (queue.empty()) return milliseconds(0);
+    std::vector<SettingsOp> ops;
+    for (const Pending& p : queue)
+      for (const SettingsOp& op : p.ops) ops.push_back(op);
+    const uint64_t last = queue.back().seq;
+    lock.unlock();
+    SettingsFile::Outcome wrote = file->Commit(ops);
+    lock.lock();
+    if (wrote.ok()) {
+      while (!queue.empty() && queue.front().seq <= last) queue.pop_front();
+      committed = last;
+      if (blocked) Say(LogLevel::Info, Name() + " is no longer locked: the waiting changes are written");
+      if (failing) Say(LogLevel::Info, Name() + ": the changes that had failed are written now");
+      blocked = failing = false;
+      backoff = milliseconds(0);
+      return milliseconds(0);
+    }
+    if (wrote.status == SettingsFile::Status::Busy) {
+      if (!blocked)
+        Say(LogLevel::Warning, Name() + " is locked by another program (" + wrote.problem + "); " + Waiting() +
+                                   " wait in memory and are written when it is released");
+      blocked = true;
+      backoff = std::min(milliseconds(1000), std::max(milliseconds(50), backoff * 2));
+      return backoff;
+    }
+    if (!failing)
+      Say(LogLevel::Error, "writing to " + Name() + " failed (" + wrote.problem + "); " + Waiting() +
+                               " are kept in memory and written again with the next change");
+    failing = true;
+    return milliseconds(2000);
+  }
+
   void Run() {
-    using namespace std::chrono;
     std::unique_lock lock(m);
-    milliseconds delay{0};
-    bool blocked = false;     // the last try met a lock
-    bool failing = false;     // the last try failed otherwise
+    std::chrono::milliseconds delay{0};
     while (true) {
       if (delay.count() > 0) {
         // Backing off from a lock or a failure: only a flush or the end cuts the wait short.
@@ -95,75 +158,26 @@ struct SettingsStore::Writer {
         wake.wait(lock, [&] { return stop || urgent || (!dead && (need_load || !queue.empty())); });
       }
       urgent = false;
-      if (dead) {
-        if (stop) return;
-        done.notify_all();
-        continue;
-      }
-      if (need_load) {
-        lock.unlock();
-        SettingsValues values;
-        std::vector<std::string> notes;
-        SettingsFile::Outcome got = file->Open(200, values, notes);
-        lock.lock();
-        if (got.status == SettingsFile::Status::Busy) {
-          delay = milliseconds(250);
-          if (stop) return;
-          continue;
-        }
-        need_load = false;
-        for (const std::string& note : notes) Say(LogLevel::Warning, Name() + ": " + note);
-        if (!got.ok()) {
-          dead = true;
-          Say(LogLevel::Error, Name() + " could not be read once its lock was gone (" + got.problem + "); " +
-                                   Waiting() + " of this session are kept in memory only");
-          done.notify_all();
-          continue;
-        }
-        loaded = std::make_unique<SettingsValues>(std::move(values));
-        Say(LogLevel::Info, Name() + " is no longer locked: its values are read, " + Waiting() + " are written");
-        file->SetBusyWait(200);
-      }
-      if (queue.empty()) {
-        delay = milliseconds(0);
-        if (stop) return;
-        done.notify_all();
-        continue;
-      }
-      std::vector<SettingsOp> ops;
-      for (const Pending& p : queue)
-        for (const SettingsOp& op : p.ops) ops.push_back(op);
-      const uint64_t last = queue.back().seq;
-      lock.unlock();
-      SettingsFile::Outcome wrote = file->Commit(ops);
-      lock.lock();
-      if (wrote.ok()) {
-        while (!queue.empty() && queue.front().seq <= last) queue.pop_front();
-        committed = last;
-        if (blocked) Say(LogLevel::Info, Name() + " is no longer locked: the waiting changes are written");
-        if (failing) Say(LogLevel::Info, Name() + ": the changes that had failed are written now");
-        blocked = failing = false;
-        delay = milliseconds(0);
-        done.notify_all();
-        continue;
-      }
-      if (wrote.status == SettingsFile::Status::Busy) {
-        if (!blocked)
-          Say(LogLevel::Warning, Name() + " is locked by another program (" + wrote.problem + "); " + Waiting() +
-                                     " wait in memory and are written when it is released");
-        blocked = true;
-        delay = std::min(milliseconds(1000), std::max(milliseconds(50), delay * 2));
-      } else {
-        if (!failing)
-          Say(LogLevel::Error, "writing to " + Name() + " failed (" + wrote.problem + "); " + Waiting() +
-                                   " are kept in memory and written again with the next change");
-        failing = true;
-        delay = milliseconds(2000);
-      }
+      const bool had_work = !dead && (need_load || !queue.empty());
+      delay = TryOnce(lock);
       done.notify_all();
-      if (stop) return;
+      if (stop && (!had_work || delay.count() > 0 || queue.empty())) return;
     }
   }
+
+  // Without a thread the same tries run inside the calls of the game thread. A try that met a lock
+  // or a failure sets when the next one is due, so a broken file is not retried every frame; a
+  // flush tries at once.
+  void TryInline(std::unique_lock<std::mutex>& lock, bool at_once) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!at_once && now < next_try) return;
+    next_try = now + TryOnce(lock);
+  }
+
+  bool blocked = false;  // the last try met a lock
+  bool failing = false;  // the last try failed otherwise
+  std::chrono::milliseconds backoff{0};
+  std::chrono::steady_clock::time_point next_try{};
 };
 
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
@@ -225,7 +239,12 @@ void SettingsStore::Open() {
   writer_->path = file_;
   writer_->file = std::move(file);
   writer_->need_load = !loaded_;
-  writer_->thread = std::thread([w = writer_.get()] { w->Run(); });
+  if (kWriterThread) {
+    writer_->thread = std::thread([w = writer_.get()] { w->Run(); });
+  } else {
+    std::unique_lock lock(writer_->m);
+    writer_->TryInline(lock, true);
+  }
 }
 
 void SettingsStore::MoveAsideAndStartFresh(const SettingsFile::Outcome& why, std::unique_ptr<SettingsFile>& file) {
@@ -285,7 +304,7 @@ SettingsStore::~SettingsStore() {
       writer_->stop = true;
     }
     writer_->wake.notify_all();
-    writer_->thread.join();
+    if (writer_->thread.joinable()) writer_->thread.join();
     Poll();
   }
   if (current_store == this) current_store = previous_;
@@ -319,8 +338,9 @@ bool SettingsStore::Queue(std::vector<SettingsOp> ops) {
   if (mode_ == Mode::Lost) return false;
   if (!loaded_) since_start_.insert(since_start_.end(), ops.begin(), ops.end());
   {
-    std::lock_guard lock(writer_->m);
+    std::unique_lock lock(writer_->m);
     writer_->queue.push_back({++issued_, std::move(ops)});
+    if (!kWriterThread) writer_->TryInline(lock, false);
   }
   writer_->wake.notify_one();
   return true;
@@ -367,7 +387,12 @@ size_t SettingsStore::Unwritten() const {
 bool SettingsStore::Flush(int timeout_ms) {
   if (!writer_) return mode_ != Mode::Lost;
   bool ok;
-  {
+  if (!kWriterThread) {
+    // Nothing else can hold the browser's files, so one try is all a wait could give.
+    std::unique_lock lock(writer_->m);
+    writer_->TryInline(lock, true);
+    ok = writer_->committed >= issued_;
+  } else {
     std::unique_lock lock(writer_->m);
     writer_->urgent = true;
     writer_->wake.notify_one();
@@ -391,7 +416,10 @@ void SettingsStore::Poll() {
   std::vector<Writer::Report> reports;
   std::unique_ptr<SettingsValues> loaded;
   {
-    std::lock_guard lock(writer_->m);
+    std::unique_lock lock(writer_->m);
+    // Without a writer thread, what waits (a start-up lock, a failed write) is tried once a frame.
+    if (!kWriterThread && !writer_->dead && (writer_->need_load || !writer_->queue.empty()))
+      writer_->TryInline(lock, false);
     reports.swap(writer_->reports);
     loaded = std::move(writer_->loaded);
   }

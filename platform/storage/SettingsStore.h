@@ -5,7 +5,8 @@
 // Reads come from memory; changes go to memory at once and to the file on a writer thread, so no
 // frame ever waits on the disk or on a lock another program holds. The writer commits each change
 // (or batch of changes, SettingsBatch) as one transaction; Flush() waits until everything made so
-// far is committed. Coins are added in the file (`value = value + n`), never overwritten with a sum
+// far is committed. (The browser build has no threads: there the change is committed inside the
+// call that makes it, on files that live in memory.) Coins are added in the file (`value = value + n`), never overwritten with a sum
 // computed in memory.
 //
 // A lock held by another program is never taken for damage: the store waits, says so, keeps the
