@@ -9,7 +9,6 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
-#include "platform/core/Text.h"
 
 namespace platform {
 namespace {
