@@ -15,6 +15,7 @@
 #include "disc/CDisc.h"
 #include "disc/CDiscLevelProcessor.h"
 #include "disc/CDiscLogicController.h"
+#include "disc/CDiscSlidePredictor.h"
 #include "disc/CGoalPost.h"
 #include "disc/CObstacle.h"
 #include "platform/core/Input.h"
@@ -34,9 +35,6 @@
 namespace game {
 namespace {
 
-// The disc template's feel (prefabs/disc/Disc.json): drag per second, and friction times gravity.
-constexpr float kDrag = 1.0f;
-constexpr float kFrictionDecel = 0.3f * 9.81f;
 constexpr float kMinSpeed = 2.5f, kMaxSpeed = 10.0f;  // the throw's range: 10 m/s per metre of pull
 constexpr float kDiscRadius = 0.45f;
 constexpr float kDiscY = 0.1f;
@@ -124,21 +122,10 @@ std::string FormatLevelLine(const AutoplayLevelResult& r) {
 
 AutoplaySystem::AutoplaySystem(AutoplayOptions options) : options_(options) {}
 
-float AutoplaySystem::SlideDistance(float speed) {
-  // dv/dt = -kFrictionDecel - kDrag v until the disc stops.
-  const float a = kFrictionDecel, d = kDrag;
-  return speed / d - (a / (d * d)) * std::log(1.0f + d * speed / a);
-}
+float AutoplaySystem::SlideDistance(float speed) { return CDiscSlidePredictor().SlideDistance(speed); }
 
 float AutoplaySystem::SpeedForDistance(float distance) {
-  float lo = kMinSpeed, hi = kMaxSpeed;
-  if (SlideDistance(lo) >= distance) return lo;
-  if (SlideDistance(hi) <= distance) return hi;
-  for (int i = 0; i < 40; ++i) {
-    const float mid = 0.5f * (lo + hi);
-    (SlideDistance(mid) < distance ? lo : hi) = mid;
-  }
-  return 0.5f * (lo + hi);
+  return CDiscSlidePredictor().SpeedForDistance(distance, kMinSpeed, kMaxSpeed);
 }
 
 void AutoplaySystem::SceneUnloaded(platform::World&) {
