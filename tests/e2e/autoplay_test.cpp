@@ -1,6 +1,7 @@
 // The autoplay player end to end: the real game, headless, under a fixed step and seed, played by
 // pointer input through the authored levels.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <stb/stb_image.h>
 
 #include <cstdio>
@@ -17,13 +18,19 @@
 
 namespace {
 
+// A folder of this test process's own: ctest runs the tests of this file side by side, and other
+// checkouts on the machine run them too.
+std::filesystem::path OwnTempDir(const std::string& name) {
+  return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+}
+
 struct GameRun {
   int exit_code = -1;
   std::vector<std::string> lines;  // stdout
 };
 
 GameRun RunAutoplay(const std::string& extra = "") {
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "discpass-autoplay-test";
+  const std::filesystem::path data = OwnTempDir("discpass-autoplay-test");
   std::filesystem::remove_all(data);
   const std::string cmd = std::string("cd '") + DP_SOURCE_DIR + "' && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '" +
                           DP_DISCPASS_EXE + "' --headless --fixed-dt 0.02 --seed 1 --autoplay --data-dir '" +
@@ -39,6 +46,7 @@ GameRun RunAutoplay(const std::string& extra = "") {
   }
   const int status = pclose(p);
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::filesystem::remove_all(data);
   return run;
 }
 
@@ -139,7 +147,7 @@ TEST(AutoplayRun, ALevelItCannotPlanStillEndsTheRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path dir = fs::temp_directory_path() / (std::string("discpass-autoplay-") + c.name);
+    const fs::path dir = OwnTempDir(std::string("discpass-autoplay-") + c.name);
     fs::remove_all(dir);
     fs::create_directories(dir / "assets");
     fs::copy(fs::path(DP_SOURCE_DIR) / "assets", dir / "assets", fs::copy_options::recursive);
@@ -245,7 +253,7 @@ int CountColour(const std::filesystem::path& png, int y0, int y1, int r, int g, 
 
 TEST(ScriptedThrows, APassPaysItsGradeAndThreeMissesLoseTheLevel) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "discpass-scripted-throws";
+  const fs::path dir = OwnTempDir("discpass-scripted-throws");
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::string script = kThrows;
@@ -285,7 +293,7 @@ TEST(ScriptedThrows, APassPaysItsGradeAndThreeMissesLoseTheLevel) {
 // that is no material is reported by name and the game goes on, drawing those with the default.
 TEST(MaterialFiles, AreRegisteredByPathAndBadOnesAreReportedByName) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "discpass-material-files";
+  const fs::path dir = OwnTempDir("discpass-material-files");
   fs::remove_all(dir);
   fs::create_directories(dir / "scenes");
   fs::create_directories(dir / "Resources" / "Pack" / "Materials");
