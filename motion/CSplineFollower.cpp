@@ -10,6 +10,7 @@
 #include "foundation/CMath.h"
 #include "foundation/CTime.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
 namespace {
@@ -215,8 +216,6 @@ bool CSplineFollower::ForecastWorldPose(float seconds_ahead, Vec3& position, glm
     return true;
   }
   const float length = s->Length();
-  Motion m = CurrentMotion();
-  m.distance = s->TfToDistance(s->GetNearestPointTf(tr.Position()));
   // Each update finds the object on the path again: past an open end that is the end, past a
   // closed one the start.
   auto settle = [&](float d) {
@@ -225,12 +224,27 @@ bool CSplineFollower::ForecastWorldPose(float seconds_ahead, Vec3& position, glm
     return d < 0.0f ? d + length : d;
   };
   const float dt = FrameSeconds();
-  Vec3 tangent(0.0f), right(0.0f), forward = m.forward;
-  for (float t = 0.0f; t < seconds_ahead - 1e-6f;) {
-    const float step = std::min(dt, seconds_ahead - t);
-    Advance(m, step, tangent, right, forward);
+  const int whole = static_cast<int>(std::floor(seconds_ahead / dt + 1e-4f));
+  ForecastCache& cache = forecast_cache_;
+  const long long frame = platform::Time::FrameCount();
+  if (cache.frame != frame || cache.update_count != UpdateCount || cache.frames_ahead > whole) {
+    cache.frame = frame;
+    cache.update_count = UpdateCount;
+    cache.frames_ahead = 0;
+    cache.motion = CurrentMotion();
+    cache.motion.distance = s->TfToDistance(s->GetNearestPointTf(tr.Position()));
+  }
+  Vec3 tangent(0.0f), right(0.0f), forward = cache.motion.forward;
+  for (; cache.frames_ahead < whole; ++cache.frames_ahead) {
+    Advance(cache.motion, dt, tangent, right, forward);
+    cache.motion.distance = settle(cache.motion.distance);
+  }
+  Motion m = cache.motion;
+  forward = m.forward;
+  const float rest = seconds_ahead - static_cast<float>(whole) * dt;
+  if (rest > 1e-6f) {
+    Advance(m, rest, tangent, right, forward);
     m.distance = settle(m.distance);
-    t += step;
   }
   tangent = FlatTangent(m.distance, true, m.prev_tangent);
   right = Normalised(glm::cross(tangent, s->GetUp(Tf)), Vec3(-1.0f, 0.0f, 0.0f));

@@ -105,4 +105,13 @@ class CSplineFollower : public platform::Component, public IMotionForecast {
   Motion CurrentMotion() const;
 
   Vec3 PrevTangent{0.0f};  // the last flat tangent, kept where the path runs vertical
+  // Planners ask for many times ahead in one frame, in rising order: the whole frames stepped for
+  // one answer are kept and the next goes on from them instead of from now.
+  struct ForecastCache {
+    long long frame = -1;
+    int update_count = -1;
+    int frames_ahead = 0;
+    Motion motion;
+  };
+  mutable ForecastCache forecast_cache_;
 };
