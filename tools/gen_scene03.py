@@ -19,10 +19,15 @@ TURN_RATE = 720
 
 
 def rounded_rect(x0, x1, z0, z1, r):
-    """Control points of a closed loop round the rectangle, its corners rounded by about r."""
-    xm, zm = (x0 + x1) / 2, (z0 + z1) / 2
-    return [(x0 + r, z0), (xm, z0), (x1 - r, z0), (x1, z0 + r), (x1, zm), (x1, z1 - r),
-            (x1 - r, z1), (xm, z1), (x0 + r, z1), (x0, z1 - r), (x0, zm), (x0, z0 + r)]
+    """Control points of a closed loop round the rectangle with corners of radius r: each corner an
+    arc of four points, the sides straight between them (a curve through points only)."""
+    corners = [((x1 - r, z0 + r), -90), ((x1 - r, z1 - r), 0), ((x0 + r, z1 - r), 90), ((x0 + r, z0 + r), 180)]
+    points = []
+    for (cx, cz), start in corners:
+        for k in range(4):
+            a = math.radians(start + 30 * k)
+            points.append((cx + r * math.cos(a), cz + r * math.sin(a)))
+    return points
 
 
 def along(points, fraction):
@@ -118,18 +123,18 @@ BONUS = [(100, 60), (250, 30), (500, 10)]
 
 def levels():
     return [
-        SplineLevel("Level11", [(0, 0), (0, 8), (0, 16), (0, 24)], "Patrol", fog="#E4F1FF", win_bonus=BONUS)
-        .patrol(rounded_rect(-3.7, 3.7, 10.0, 16.0, 1.4), 1.6, start=0.6)
-        .coins(0, 0.7).coins(2, 0.35).health(1, 0.55, -1.8),
-        SplineLevel("Level12", [(0, 0), (0, 8), (0, 16), (0, 24)], "Sliding blocks", fog="#E9E4FF", win_bonus=BONUS)
+        SplineLevel("Level11", [(0, 0), (0, 8), (0, 16), (0, 24)], "Sliding blocks", fog="#E9E4FF", win_bonus=BONUS)
         .sliders(rounded_rect(2.6, 4.3, 7.5, 12.5, 0.7), 1.3, starts=(0.15,))
         .sliders(rounded_rect(-4.3, -2.6, 14.5, 19.5, 0.7), 1.3, starts=(0.65,))
         .coins(0, 0.7).coins(1, 0.6, -1.2).coins(2, 0.45, 1.0).health(1, 0.2, -2.0),
+        SplineLevel("Level12", [(0, 0), (0, 8), (0, 16), (0, 24)], "Patrol", fog="#E4F1FF", win_bonus=BONUS)
+        .patrol(rounded_rect(-3.7, 3.7, 10.0, 16.0, 1.4), 1.6, start=0.6)
+        .coins(0, 0.7).coins(2, 0.35).health(1, 0.55, -1.8),
         SplineLevel("Level13", [(0, 0), (0, 8), (5, 14), (6, 25)], "Coin train", fog="#FFF0DC", win_bonus=BONUS)
         .sliders(rounded_rect(-4.3, -2.6, 3.0, 7.5, 0.7), 1.1, starts=(0.3,))
         .coin_train(rounded_rect(-1.5, 6.5, 9.8, 12.0, 1.0), 1.4, 6, start=0.1)
-        .patrol(rounded_rect(1.8, 9.8, 15.0, 21.0, 1.4), 1.5, start=0.1)
-        .coins(0, 0.6).coins(2, 0.75).health(2, 0.45, -1.8),
+        .patrol(rounded_rect(0.6, 10.2, 15.5, 21.5, 1.4), 1.5, start=0.1)
+        .coins(0, 0.6).coins(2, 0.22).health(2, 0.45, -1.8),
     ]
 
 

@@ -43,7 +43,7 @@ constexpr int kHoldFrames = 8;
 // Against moving hazards: the longest a throw is held for one to pass, what each second of
 // waiting costs a throw's worth, and how many plans in a row may find nothing clear.
 constexpr float kMaxHazardWaitSec = 10.0f;
-constexpr float kWaitPenaltyPerSec = 0.4f;
+constexpr float kWaitPenaltyPerSec = 0.1f;
 constexpr int kMostUnsafePlans = 20;
 constexpr int kMaxThrowsPerLevel = 60;
 
@@ -254,6 +254,8 @@ void AutoplaySystem::Play(platform::World& world, CDiscLevelProcessor& proc, CGa
     unsafe_plans_ = 0;
     movers_ = MovingHazards{};
     formations_.clear();
+    best_rear_along_ = 0.0f;
+    throws_without_progress_ = 0;
     overview_frame_ = -1;
     phase_ = Phase::Idle;
     disc_ = nullptr;
@@ -382,6 +384,21 @@ void AutoplaySystem::Play(platform::World& world, CDiscLevelProcessor& proc, CGa
         if (n == 3) {
           formations_.push_back(formation);
           if (formations_.size() > 8) formations_.erase(formations_.begin());
+        }
+        Course course;
+        for (const auto& w : proc.WayPointGameObjects)
+          if (w) course.points.push_back(w->GetTransform().Position());
+        float rear = std::numeric_limits<float>::max();
+        for (size_t i = 0; i < n; ++i) {
+          float along = 0.0f, off = 0.0f;
+          course.Project(formation[i], along, off);
+          rear = std::min(rear, along);
+        }
+        if (n > 0 && rear > best_rear_along_ + 0.3f) {
+          best_rear_along_ = rear;
+          throws_without_progress_ = 0;
+        } else {
+          ++throws_without_progress_;
         }
       }
       disc_ = nullptr;
@@ -775,6 +792,13 @@ AutoplaySystem::Plan AutoplaySystem::PlanThrow(platform::World& world, CDiscLeve
         if (discs[k] == rear) score += 0.5f;  // the rear disc, other things equal
         if (discs[k] == unmoved_.Get()) score -= 500.0f;
         if (!m.wins && SeenBefore({o1, o2, p})) score -= 50.0f;  // back to where it stood: no progress
+        if (!m.wins && throws_without_progress_ >= 4) {
+          // Stuck for a while: a throw back down the course only goes round the same loop again.
+          float along_r = 0.0f, along_p = 0.0f, off = 0.0f;
+          f.course.Project(r, along_r, off);
+          f.course.Project(p, along_p, off);
+          if (along_p < along_r - 0.2f) score -= 30.0f;
+        }
         if (!movers.Empty()) {
           timed.push_back({{r, p, SpeedForDistance(glm::length(Flat(p - r)) / slide_scale_), score}, discs[k], m.wins});
           continue;

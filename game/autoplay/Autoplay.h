@@ -119,6 +119,9 @@ class AutoplaySystem final : public platform::FrameSystem {
   // The formations the level's throws have left, most recent last: a throw that would only bring
   // one back is going round in circles.
   std::vector<std::array<glm::vec3, 3>> formations_;
+  // How far along the course the rear disc has come at best, and the throws since it last did.
+  float best_rear_along_ = 0.0f;
+  int throws_without_progress_ = 0;
   bool saw_pass_ = false;
   bool saw_moving_ = false;
   glm::vec3 launch_{0.0f};

@@ -146,7 +146,7 @@ void MovingHazards::Sweep(const Mover& m, const IMotionForecast& forecast) {
                           grid_min_.y + (static_cast<float>(r) + 0.5f) * cell);
         // Half a cell more, so a point anywhere in the cell is covered. A mover's path is exactly
         // known, so a resting disc keeps less room from it than a sliding one.
-        if (Hits(m, pose, p, options_.rest_margin + 0.71f * cell)) mark = 1;
+        if (Hits(m, pose, p, (m.lethal ? options_.rest_margin : options_.rest_margin_soft) + 0.71f * cell)) mark = 1;
       }
   }
 }

@@ -29,7 +29,8 @@ class MovingHazards {
     float disc_half_height = 0.1f;  // a resting disc's centre stands this high
     float lethal_margin = 0.45f;    // room kept from a bomb by a sliding disc
     float margin = 0.15f;           // room kept from anything else that moves
-    float rest_margin = 0.25f;      // room kept from any mover's path by a resting disc
+    float rest_margin = 0.25f;      // room kept from a bomb's path by a resting disc
+    float rest_margin_soft = 0.1f;  // and from the path of anything else (it only pushes)
     float table_step_sec = 0.1f;    // poses for the throw checks
     float table_horizon_sec = 12.5f;
     float sweep_step_sec = 0.1f;    // poses for the resting checks
