@@ -52,6 +52,7 @@
 #include "ui/anim/RegisterAnimTypes.h"
 #include "util/CObjectPoolingSystem.h"
 #include "util/RegisterUtilTypes.h"
+#include "ui/RegisterMenuTypes.h"
 
 namespace game {
 
@@ -77,6 +78,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
                "Play every level through pointer input, print one line per level and a summary, then quit");
   app.add_option("--autoplay-overview", out.autoplay_overview,
                  "With the autoplay: picture every level from above into DIR (LevelNN.png) instead of playing");
+  app.add_flag("--show-touches", out.show_touches,
+               "Draw a hand wherever the pointer presses, drags and releases (captures, demos, the autoplay)");
   try {
     app.parse(argc, argv);
     if (!screen.empty()) {
@@ -114,6 +117,12 @@ void RegisterMaterialFiles(platform::Resources& resources) {
   const std::filesystem::path root = resources.Folder();
   std::error_code ec;
   if (!std::filesystem::is_directory(root, ec)) return;
+  // The pictures first, so material files can name them as their MainTexture.
+  for (std::filesystem::directory_iterator it(root / "Textures", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string ext = it->path().extension().string();
+    if (ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".bmp" || ext == ".tga")
+      resources.LoadTexture("Textures/" + it->path().stem().string());
+  }
   std::vector<std::string> paths;
   for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
     const std::filesystem::path& p = it->path();
@@ -159,6 +168,7 @@ void RegisterAllTypes() {
   RegisterAppTypes();
   RegisterDiscTypes();
   RegisterDiscUiTypes();
+  RegisterMenuTypes();
   platform::RegisterPathTypes();
 }
 
@@ -328,6 +338,14 @@ int RunGame(const GameOptions& options) {
   } else if (have_project) {
     rt.loader = std::make_unique<platform::SceneLoader>(rt.folders->Assets(), rt.resources.get(), &rt.project);
     world.SetBuildList(rt.loader->BuildList(rt.project));
+  }
+  if (options.show_touches && rt.loader) {
+    // Over every scene: made once, kept across loads.
+    try {
+      world.KeepAcrossLoads(rt.loader->InstantiatePrefab(world, "prefabs/guidance/ShowTouches.json"));
+    } catch (const std::exception& e) {
+      Log::DiagError(std::string("--show-touches: ") + e.what());
+    }
   }
   if (options.sandbox) {
   } else if (world.SceneCount() == 0) {

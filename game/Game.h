@@ -24,6 +24,7 @@ struct GameOptions {
   long long screenshot_frame = 1;
   bool autoplay = false;           // the autoplay player plays every level, then the run ends
   std::string autoplay_overview;   // set: the autoplay pictures every level from above into this folder
+  bool show_touches = false;       // the grab and tap hand wherever the pointer presses, drags and releases
 };
 
 // Parses the command line. Returns an exit code when the program should stop at once (help,

@@ -9,6 +9,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 namespace {
@@ -427,6 +428,22 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
 
 void World::ForEachObject(const std::function<void(SceneObject&)>& fn, Include include) const {
   for (size_t i = 0; i < roots_.size(); ++i) Walk(*roots_[i], fn, include);
+}
+
+Component* World::FindObjectOfTypeName(std::string_view type_name, Include include) const {
+  const ComponentType* type = TypeRegistry::Find(type_name);
+  if (type == nullptr || !type->is_instance) return nullptr;
+  // Depth first in hierarchy order, as GetComponentInChildren walks.
+  std::vector<const SceneObject*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    const SceneObject* o = stack.back();
+    stack.pop_back();
+    if (include == Include::ActiveOnly && !o->ActiveInHierarchy()) continue;
+    for (const auto& c : o->components_)
+      if (!c->destroyed_ && type->is_instance(*c)) return c.get();
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- scenes

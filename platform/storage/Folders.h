@@ -55,6 +55,11 @@ bool Exists(const std::filesystem::path& path);
 std::optional<std::string> Read(const std::filesystem::path& path);
 // Creates or truncates the file and writes `bytes`; false (reported) on failure.
 bool Write(const std::filesystem::path& path, std::string_view bytes);
+// Replaces the file with `bytes` so that it is never seen half-written: the bytes go to a
+// temporary file in the same folder, reach the disk (fsync), and the temporary file is renamed
+// over the old one; then the folder's entry is made durable too. A failure at any step leaves the
+// old file as it was (and no temporary file behind); false (reported).
+bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes);
 }  // namespace Files
 
 }  // namespace platform
