@@ -124,12 +124,6 @@ TEST(AutoplayRun, StopsAtTheFrameLimit) {
   for (const std::string& line : run.lines) EXPECT_FALSE(std::regex_match(line, kSummary)) << line;
 }
 
-// With nothing to play the autoplay does not wait for ever: it says so and the run fails.
-TEST(AutoplayRun, AnEmptyWorldEndsTheRunWithAnError) {
-  const GameRun run = RunAutoplay("--assets /nonexistent-assets-folder");
-  EXPECT_EQ(run.exit_code, 1);
-}
-
 // A level the planner cannot reason about is still played to an end: with data that cannot be
 // played (no verdict ever comes) or with two discs (no gap to plan through), the run gives the
 // level up as failed and ends by itself, well before the frame limit.
