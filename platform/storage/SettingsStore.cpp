@@ -15,9 +15,10 @@ namespace {
 
 SettingsStore* current_store = nullptr;
 
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#if (defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)) || defined(DP_SETTINGS_INLINE_WRITER)
 // The browser build has one thread: changes are committed inside the call that makes them (its
 // files live in memory and are synced to IndexedDB after each commit, so no disk is waited on).
+// DP_SETTINGS_INLINE_WRITER builds the same on the desktop, so a test can try it with real locks.
 constexpr bool kWriterThread = false;
 #else
 constexpr bool kWriterThread = true;
