@@ -15,12 +15,15 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/storage/SettingsStore.h"
+#include "tests/platform/storage/OtherProcess.h"
 #include "tests/platform/storage/TempDir.h"
 
 using platform::LogChannel;
 using platform::ScopedLogCapture;
 using platform::SettingsBatch;
 using platform::SettingsStore;
+using testutil::OtherProcess;
+using testutil::PollUntil;
 using testutil::TempDir;
 
 namespace {
@@ -42,64 +45,6 @@ void Sql(const std::filesystem::path& db, const std::string& sql) {
   EXPECT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
   sqlite3_free(err);
   sqlite3_close(h);
-}
-
-// Another process that runs `sql` on the file and holds what it took (a lock, a read
-// transaction) until Release(); it says when it holds.
-class OtherProcess {
- public:
-  OtherProcess(const std::filesystem::path& db, std::string sql) {
-    int up[2], down[2];
-    if (pipe(up) != 0 || pipe(down) != 0) throw std::runtime_error("pipe");
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(up[0]);
-      close(down[1]);
-      sqlite3* h = nullptr;
-      if (sqlite3_open(db.c_str(), &h) != SQLITE_OK) _exit(2);
-      sqlite3_busy_timeout(h, 5000);
-      char* err = nullptr;
-      const char ok = sqlite3_exec(h, sql.c_str(), nullptr, nullptr, &err) == SQLITE_OK ? 'y' : 'n';
-      if (write(up[1], &ok, 1) != 1) _exit(3);
-      char go = 0;
-      if (read(down[0], &go, 1) != 1) _exit(4);
-      sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-      sqlite3_close(h);
-      _exit(0);
-    }
-    close(up[1]);
-    close(down[0]);
-    release_ = down[1];
-    char ok = 0;
-    holding_ = read(up[0], &ok, 1) == 1 && ok == 'y';
-    close(up[0]);
-  }
-  ~OtherProcess() { Release(); }
-  bool Holding() const { return holding_; }
-  void Release() {
-    if (pid_ <= 0) return;
-    const char go = 'g';
-    [[maybe_unused]] ssize_t n = write(release_, &go, 1);
-    close(release_);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int release_ = -1;
-  bool holding_ = false;
-};
-
-// Polls the store (as the frames do) until `done` or about 10 s.
-template <class F>
-bool PollUntil(SettingsStore& store, F done) {
-  for (int i = 0; i < 1000; ++i) {
-    store.Poll();
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
 }
 
 // Takes the whole file: no other connection may read or write it (what a backup tool does).
