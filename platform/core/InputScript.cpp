@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "platform/core/CharConv.h"
 #include "platform/core/Input.h"
@@ -58,6 +60,8 @@ std::string Quoted(std::string_view word) {
   out += '"';
   return out;
 }
+
+constexpr int kMaxStallMs = 10000;
 
 enum class NumberFault { None, NotANumber, NotFinite, OutOfRange };
 
@@ -120,6 +124,15 @@ struct Registry {
     verbs["quit"] = [](const ScriptArgs& args) -> ScriptApplyFn {
       args.ExpectCount(0);
       return [](ScriptContext& context) { context.GetWorld().RequestQuit(); };
+    };
+    // Holds the game thread for MS milliseconds of real time, as a hitch of a slow device does;
+    // the game's other threads (the store's writer) go on. Game time stands still meanwhile.
+    verbs["stall"] = [](const ScriptArgs& args) -> ScriptApplyFn {
+      args.ExpectCount(1);
+      const float ms = args.Coordinate(0, "MS");
+      if (ms < 0.0f || ms > kMaxStallMs)
+        ScriptArgs::Fail(fmt::format("stall takes 0 to {} milliseconds, got {}", kMaxStallMs, Quoted(args.Word(0))));
+      return [ms](ScriptContext&) { std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms)); };
     };
     // Ends the process at once, as a phone's system ends a game in the background: nothing is
     // closed or written on the way out. For tests of what a kill leaves behind.

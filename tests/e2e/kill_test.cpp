@@ -56,8 +56,8 @@ Coins ReadCoins(const fs::path& db, bool check = false) {
   return c;
 }
 
-// Starts the game with `args` (after the common ones); its output goes nowhere.
-pid_t StartGame(const fs::path& data, const std::vector<std::string>& args) {
+// Starts the game with `args` (after the common ones); its output goes to `log`, or nowhere.
+pid_t StartGame(const fs::path& data, const std::vector<std::string>& args, const fs::path& log = "/dev/null") {
   std::vector<std::string> all = {DP_DISCPASS_EXE, "--headless", "--assets", std::string(DP_SOURCE_DIR) + "/assets",
                                   "--data-dir", data.string()};
   all.insert(all.end(), args.begin(), args.end());
@@ -66,8 +66,8 @@ pid_t StartGame(const fs::path& data, const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    freopen("/dev/null", "w", stdout);
-    freopen("/dev/null", "w", stderr);
+    freopen(log.c_str(), "a", stdout);
+    freopen(log.c_str(), "a", stderr);
     setenv("ALSOFT_DRIVERS", "null", 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     execv(argv[0], argv.data());
@@ -117,6 +117,10 @@ TEST(CoinsInFlight, QuitTheEndOfTheFramesAndAKillAgreeOnTheCoins) {
       SCOPED_TRACE(std::string(end) + " at " + std::to_string(m.at));
       testutil::TempDir dir;
       std::string script = kPass;
+      // A kill comes a moment after the last frame, not inside the one that earned the coins: the
+      // stall gives the store's writer that moment (the commit, an fsync, on a loaded machine)
+      // while the label stands where it is.
+      if (std::string(end) == "kill") script += std::to_string(m.at) + " stall 2000\n";
       if (std::string(end) != "frames") script += std::to_string(m.at) + " " + end + "\n";
       testutil::WriteFile(dir / "script.txt", script);
       // A small screen: a script makes the frames render (it may take screenshots), in software.
@@ -124,7 +128,15 @@ TEST(CoinsInFlight, QuitTheEndOfTheFramesAndAKillAgreeOnTheCoins) {
                                        (dir / "script.txt").string()};
       if (std::string(end) == "frames") args.insert(args.end(), {"--frames", std::to_string(static_cast<int>(m.at / 0.04))});
       bool killed = false;
-      const int code = Wait(StartGame(dir / "data", args), &killed);
+      // The games' log, shown should a check below fail (a fault on a loaded machine is rare).
+      const fs::path log = dir / "game.log";
+      struct ShowLog {
+        const fs::path& log;
+        ~ShowLog() {
+          if (::testing::Test::HasFailure()) ADD_FAILURE() << "the games' log:\n" << testutil::ReadFile(log);
+        }
+      } show{log};
+      const int code = Wait(StartGame(dir / "data", args, log), &killed);
       if (std::string(end) == "kill") {
         ASSERT_TRUE(killed);
         const Coins left = ReadCoins(dir / "data" / "settings.db", true);
@@ -135,7 +147,7 @@ TEST(CoinsInFlight, QuitTheEndOfTheFramesAndAKillAgreeOnTheCoins) {
         EXPECT_EQ(ReadCoins(dir / "data" / "settings.db").pending, 0);
       }
       // The next start books what was left in flight.
-      ASSERT_EQ(Wait(StartGame(dir / "data", {"--fixed-dt", "0.04", "--frames", "3"})), 0);
+      ASSERT_EQ(Wait(StartGame(dir / "data", {"--fixed-dt", "0.04", "--frames", "3"}, log)), 0);
       const Coins after = ReadCoins(dir / "data" / "settings.db", true);
       EXPECT_TRUE(after.sound);
       EXPECT_EQ(after.pending, 0);

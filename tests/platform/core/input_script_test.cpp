@@ -146,6 +146,9 @@ TEST(InputScriptParse, MalformedLinesAreRefusedWithTheLineAndWhatIsWrong) {
       {"1e300 quit", "s.txt:1: time \"1e300\" is later than the limit of 86400 s"},
       // Old Mac line ends: each "\r" ends a line, so the fault is on the line it is on.
       {"1 press 1 2\r2 press 1\r3 quit", "s.txt:2: press takes 2 arguments, got 1"},
+      {"1 stall", "s.txt:1: stall takes 1 argument, got 0"},
+      {"1 stall -5", "s.txt:1: stall takes 0 to 10000 milliseconds, got \"-5\""},
+      {"1 stall 10001", "s.txt:1: stall takes 0 to 10000 milliseconds, got \"10001\""},
       {"1 test-sloppy", ""},  // checked by prefix below
   };
   RegisterTestVerbs();
