@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/platform/storage/TempDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -82,8 +84,9 @@ GameRun PlayAndPicture(const fs::path& dir, bool gles) {
 }
 
 TEST(Gles, TheMenuAndALevelLookAsOnDesktopOpenGl) {
-  const fs::path root = fs::path(::testing::TempDir()) / "discpass-gles-test";
-  fs::remove_all(root);
+  // Its own folder: the same test of another checkout may run beside it.
+  const testutil::TempDir temp;
+  const fs::path root = temp.Path();
   const GameRun desktop = PlayAndPicture(root / "desktop", false);
   const GameRun es = PlayAndPicture(root / "es", true);
   ASSERT_EQ(desktop.exit_code, 0) << desktop.log;
