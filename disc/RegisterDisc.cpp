@@ -14,6 +14,9 @@
 #include "disc/CParticleBasedLine.h"
 #include "disc/CProductSpecificLevelObject.h"
 #include "disc/CVelocityController.h"
+// Motion around the play.
+#include "disc/CCourseFlyOver.h"
+#include "disc/CWinCoinSweep.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/storage/EnumNames.h"
 
@@ -43,4 +46,7 @@ void RegisterDiscTypes() {
   TypeRegistry::Register<CCoin>();
   TypeRegistry::Register<CCoinGroup>();
   TypeRegistry::Register<CProductSpecificLevelObject>();
+  // Motion around the play.
+  TypeRegistry::Register<CCourseFlyOver>().Operation("Skip", &CCourseFlyOver::Skip);
+  TypeRegistry::Register<CWinCoinSweep>();
 }
