@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/autoplay/Autoplay.h"
+#include "tests/platform/storage/TempDir.h"
 
 namespace {
 
@@ -23,8 +24,9 @@ struct GameRun {
 };
 
 GameRun RunAutoplay(const std::string& extra = "") {
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "discpass-autoplay-test";
-  std::filesystem::remove_all(data);
+  // A folder of its own: other runs of this test (other builds) may be going at the same time.
+  const testutil::TempDir tmp;
+  const std::filesystem::path data = tmp / "data";
   const std::string cmd = std::string("cd '") + DP_SOURCE_DIR + "' && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '" +
                           DP_DISCPASS_EXE + "' --headless --fixed-dt 0.02 --seed 1 --autoplay --data-dir '" +
                           data.string() + "' " + extra + " 2>/dev/null";
@@ -139,8 +141,8 @@ TEST(AutoplayRun, ALevelItCannotPlanStillEndsTheRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path dir = fs::temp_directory_path() / (std::string("discpass-autoplay-") + c.name);
-    fs::remove_all(dir);
+    const testutil::TempDir tmp;
+    const fs::path dir = tmp / c.name;
     fs::create_directories(dir / "assets");
     fs::copy(fs::path(DP_SOURCE_DIR) / "assets", dir / "assets", fs::copy_options::recursive);
     const fs::path level_file = dir / "assets" / "prefabs" / "levels" / "Scene01.json";
@@ -246,8 +248,8 @@ int CountColour(const std::filesystem::path& png, int y0, int y1, int r, int g, 
 
 TEST(ScriptedThrows, APassPaysItsGradeAndThreeMissesLoseTheLevel) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "discpass-scripted-throws";
-  fs::remove_all(dir);
+  const testutil::TempDir tmp;
+  const fs::path dir = tmp / "scripted-throws";
   fs::create_directories(dir);
   std::string script = kThrows;
   for (size_t at; (at = script.find("{dir}")) != std::string::npos;) script.replace(at, 5, dir.string());
@@ -286,8 +288,8 @@ TEST(ScriptedThrows, APassPaysItsGradeAndThreeMissesLoseTheLevel) {
 // that is no material is reported by name and the game goes on, drawing those with the default.
 TEST(MaterialFiles, AreRegisteredByPathAndBadOnesAreReportedByName) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "discpass-material-files";
-  fs::remove_all(dir);
+  const testutil::TempDir tmp;
+  const fs::path dir = tmp / "material-files";
   fs::create_directories(dir / "scenes");
   fs::create_directories(dir / "Resources" / "Pack" / "Materials");
   std::ofstream(dir / "project.json")
