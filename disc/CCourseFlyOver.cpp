@@ -68,11 +68,13 @@ bool CCourseFlyOver::Begin(CDiscLevelProcessor& level) {
   Vec3 last = level.WayPointGameObjects[n - 1]->GetTransform().Position() -
               level.WayPointGameObjects[n - 2]->GetTransform().Position();
   last.y = 0.0f;
-  const glm::quat heading = platform::LookRotation(glm::length(last) > 1e-4f ? glm::normalize(last) : Vec3(0, 0, 1));
-  LookFrom = goal->GetTransform().Position();
-  LookFrom.y = LookTo.y;
+  const Vec3 ahead = glm::length(last) > 1e-4f ? glm::normalize(last) : Vec3(0, 0, 1);
+  const glm::quat heading = platform::LookRotation(ahead);
+  Vec3 goal_point = goal->GetTransform().Position();
+  goal_point.y = LookTo.y;
+  LookFrom = goal_point + LookBeyondGoalMeter * ahead;
   const platform::FollowOffset* fo = vcam->GetFollowOffset();
-  StartPosition = LookFrom + (fo ? fo->WorldOffset(heading) : Vec3(0.0f, 9.0f, -5.2f)) + vcam->LookAtOffset;
+  StartPosition = goal_point + (fo ? fo->WorldOffset(heading) : Vec3(0.0f, 9.0f, -5.2f)) + vcam->LookAtOffset;
   Distance = glm::length(EndPosition - StartPosition);
   if (Distance < 0.5f) return false;  // nothing to fly over
 

@@ -30,6 +30,9 @@ class CCourseFlyOver final : public platform::Component {
   float SkipDurationSec = 0.35f;  // what is left of the flight after a press
   // Of the flight's time, the part spent speeding up and slowing down (each).
   float RampFraction = 0.3f;
+  // The first view, from the rig's place behind the goal post, looks at a point this far beyond
+  // it, so the post stands in the lower half of the screen, clear of the start banner.
+  float LookBeyondGoalMeter = 2.0f;
 
   template <class V>
   void Visit(V& v) {
@@ -37,6 +40,7 @@ class CCourseFlyOver final : public platform::Component {
     v("DurationSec", DurationSec);
     v("SkipDurationSec", SkipDurationSec);
     v("RampFraction", RampFraction);
+    v("LookBeyondGoalMeter", LookBeyondGoalMeter);
   }
 
   void Awake() override;
