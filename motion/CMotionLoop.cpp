@@ -6,6 +6,7 @@
 #include <glm/common.hpp>
 
 #include "foundation/CTime.h"
+#include "motion/ForecastSteps.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -123,9 +124,8 @@ void CMotionLoop::ForecastDelta(float seconds_ahead, Vec3& position, glm::quat& 
   if (IsAdditive) {
     // The motion still to come is the integral of the sample: summed in steps of the current
     // frame time, as the loop itself will add it up.
-    const float dt = std::max(CTime::GetInstance().GetDeltaTime(), 1e-4f);
-    const int n = std::clamp(static_cast<int>(std::lround(seconds_ahead / dt)), 0, 100000);
-    for (int i = 1; i <= n; ++i) a += Momentum * dt * Sample(now + static_cast<float>(i) * dt);
+    const ForecastSteps steps = StepsAhead(seconds_ahead);
+    for (int i = 1; i <= steps.count; ++i) a += Momentum * steps.dt * Sample(now + static_cast<float>(i) * steps.dt);
   } else {
     a = Momentum * Sample(now + seconds_ahead);
   }

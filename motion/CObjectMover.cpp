@@ -1,9 +1,9 @@
 #include "motion/CObjectMover.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "foundation/CTime.h"
+#include "motion/ForecastSteps.h"
 #include "platform/core/Transform.h"
 
 float CObjectMover::Step(State& s, float max_distance, float dt) {
@@ -27,11 +27,10 @@ void CObjectMover::Update() {
 }
 
 bool CObjectMover::ForecastWorldPose(float seconds_ahead, Vec3& position, glm::quat& rotation) const {
-  const float dt = std::max(CTime::GetInstance().GetDeltaTime(), 1e-4f);
-  const int n = std::clamp(static_cast<int>(std::lround(seconds_ahead / dt)), 0, 100000);
+  const ForecastSteps steps = StepsAhead(seconds_ahead);
   State s{MoveDeltaMeterPerSec, IsDirectionChange, DistanceCoveredMeter};
   float along = 0.0f;
-  for (int i = 0; i < n; ++i) along += Step(s, MaximumMoveDistanceMeter, dt);
+  for (int i = 0; i < steps.count; ++i) along += Step(s, MaximumMoveDistanceMeter, steps.dt);
   position = GetTransform().Position() + MovementAxis * along;
   rotation = GetTransform().Rotation();
   return true;

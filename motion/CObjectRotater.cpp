@@ -1,9 +1,9 @@
 #include "motion/CObjectRotater.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "foundation/CTime.h"
+#include "motion/ForecastSteps.h"
 #include "platform/core/Transform.h"
 
 float CObjectRotater::Step(State& s, float max_degree, float dt) {
@@ -34,11 +34,10 @@ void CObjectRotater::Update() {
 }
 
 bool CObjectRotater::ForecastWorldPose(float seconds_ahead, Vec3& position, glm::quat& rotation) const {
-  const float dt = std::max(CTime::GetInstance().GetDeltaTime(), 1e-4f);
-  const int n = std::clamp(static_cast<int>(std::lround(seconds_ahead / dt)), 0, 100000);
+  const ForecastSteps steps = StepsAhead(seconds_ahead);
   State s{RotationDeltaAnglePerSec, IsDirectionChanged, RotatedDegree};
   float turned = 0.0f;
-  for (int i = 0; i < n; ++i) turned += Step(s, MaximumRotationDegree, dt);
+  for (int i = 0; i < steps.count; ++i) turned += Step(s, MaximumRotationDegree, steps.dt);
   const platform::Transform& t = GetTransform();
   position = t.Position();
   rotation = t.Rotation();

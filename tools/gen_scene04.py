@@ -131,6 +131,11 @@ class MovingLevel(Level):
                 start = self.at(leg, t, sign * (LANE_HALF_WIDTH - 0.4))
                 right = (d[1], -d[0])
                 axis = [-sign * right[0], 0, -sign * right[1]]
+                # The slider's track painted on the lane, so its reach reads at a glance.
+                mid = self.at(leg, t, sign * (LANE_HALF_WIDTH - 0.4 - travel / 2))
+                children.append({"name": "SliderTrack%d" % n, "position": r3([mid[0], 0.008, mid[1]]),
+                                 "rotation": r3([0, yaw, 0]), "scale": r3([(travel + 1.1) / 10, 1, 0.6 / 10]),
+                                 "components": [mesh("Plane", "SliderTrack", shadows=False)]})
                 children.append({
                     "prefab": "prefabs/disc/Slider.json", "name": "Slider%d" % n,
                     "position": r3([start[0], 0.225, start[1]]), "rotation": r3([0, yaw, 0]),
