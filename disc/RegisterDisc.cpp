@@ -1,6 +1,7 @@
 #include "disc/RegisterDisc.h"
 
 #include "disc/CCoin.h"
+#include "disc/CCoinStopGlow.h"
 #include "disc/CCoinGroup.h"
 #include "disc/CDisc.h"
 #include "disc/CDiscLevelProcessor.h"
@@ -46,6 +47,7 @@ void RegisterDiscTypes() {
   TypeRegistry::Register<CCoin>();
   TypeRegistry::Register<CCoinGroup>();
   TypeRegistry::Register<CProductSpecificLevelObject>();
+  TypeRegistry::Register<CCoinStopGlow>();
   // Motion around the play.
   TypeRegistry::Register<CCourseFlyOver>().Operation("Skip", &CCourseFlyOver::Skip);
   TypeRegistry::Register<CWinCoinSweep>();

@@ -29,6 +29,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/device/Haptics.h"
+#include "platform/path/PathTypes.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -157,6 +158,7 @@ void RegisterAllTypes() {
   RegisterAppTypes();
   RegisterDiscTypes();
   RegisterDiscUiTypes();
+  platform::RegisterPathTypes();
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #include "motion/RegisterMotionTypes.h"
 
 #include "motion/CConstantVelocityController.h"
+#include "motion/CGenericGridMap.h"
+#include "motion/CGenericObjectMap.h"
 #include "motion/CHommingGuidance.h"
 #include "motion/CMotionController.h"
 #include "motion/CMotionLoop.h"
@@ -10,6 +12,9 @@
 #include "motion/CObjectRotater.h"
 #include "motion/CObjectTransformer.h"
 #include "motion/CSinusPathController.h"
+#include "motion/CSplineFollower.h"
+#include "motion/CSplineObject.h"
+#include "motion/CSplineObjectMap.h"
 #include "motion/CTextureOffsetAnimation.h"
 #include "motion/LevelsControl.h"
 #include "motion/Movement.h"
@@ -20,6 +25,15 @@
 void RegisterMotionTypes() {
   platform::TypeRegistry::Register<CObjectTransformer>();
   platform::TypeRegistry::Register<CObjectJumpTransformer>();
+
+  // Paths and object maps.
+  platform::TypeRegistry::Register<CSplineFollower>().Operation("UpdatePosition", &CSplineFollower::UpdatePosition);
+  platform::EnumNames::Register<CSplineFollower>("PathFollowMode", {"FollowSplineTangent", "FollowGameObjectForward"});
+  platform::EnumNames::Register<CSplineFollower>("NextPathMode", {"FollowSplineTangent", "FollowGameObjectForward"});
+  platform::TypeRegistry::Register<CSplineObject>();
+  platform::TypeRegistry::Register<CSplineObjectMap>().Operation("LoadObjects", &CSplineObjectMap::LoadObjects);
+  platform::TypeRegistry::Register<CGenericGridMap>();
+  platform::TypeRegistry::Register<CGenericObjectMap>();
   // Motion loops.
   platform::TypeRegistry::Register<MotionLoop::CMotionController>();
   platform::TypeRegistry::Register<MotionLoop::CMotionLoop>();

@@ -1,6 +1,7 @@
 // The autoplay player end to end: the real game, headless, under a fixed step and seed, played by
 // pointer input through the authored levels.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <stb/stb_image.h>
 
 #include <cstdio>
@@ -14,9 +15,14 @@
 #include <vector>
 
 #include "game/autoplay/Autoplay.h"
-#include "tests/platform/storage/TempDir.h"
 
 namespace {
+
+// A folder of this test process's own: ctest runs the tests of this file side by side, and other
+// checkouts on the machine run them too.
+std::filesystem::path OwnTempDir(const std::string& name) {
+  return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+}
 
 struct GameRun {
   int exit_code = -1;
@@ -24,9 +30,8 @@ struct GameRun {
 };
 
 GameRun RunAutoplay(const std::string& extra = "") {
-  // A folder of its own: other runs of this test (other builds) may be going at the same time.
-  const testutil::TempDir tmp;
-  const std::filesystem::path data = tmp / "data";
+  const std::filesystem::path data = OwnTempDir("discpass-autoplay-test");
+  std::filesystem::remove_all(data);
   const std::string cmd = std::string("cd '") + DP_SOURCE_DIR + "' && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '" +
                           DP_DISCPASS_EXE + "' --headless --fixed-dt 0.02 --seed 1 --autoplay --data-dir '" +
                           data.string() + "' " + extra + " 2>/dev/null";
@@ -41,6 +46,7 @@ GameRun RunAutoplay(const std::string& extra = "") {
   }
   const int status = pclose(p);
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::filesystem::remove_all(data);
   return run;
 }
 
@@ -98,11 +104,13 @@ TEST(AutoplayRun, WinsEveryAuthoredLevel) {
   }
   const std::vector<std::string> expected = {"Scene01/Level01", "Scene01/Level02", "Scene01/Level03", "Scene01/Level04",
                                              "Scene01/Level05", "Scene02/Level06", "Scene02/Level07", "Scene02/Level08",
-                                             "Scene02/Level09", "Scene02/Level10"};
+                                             "Scene02/Level09", "Scene02/Level10",
+                                             // The patrolling bombs, sliding blocks and coin train.
+                                             "Scene03/Level11", "Scene03/Level12", "Scene03/Level13"};
   EXPECT_EQ(names, expected);
   std::smatch s;
   ASSERT_TRUE(std::regex_match(run.lines.back(), s, kSummary)) << run.lines.back();
-  EXPECT_EQ(std::stoi(s[1]), 10);
+  EXPECT_EQ(std::stoi(s[1]), static_cast<int>(expected.size()));
   EXPECT_EQ(std::stoi(s[2]), won);
   EXPECT_EQ(std::stoi(s[3]), failed);
   EXPECT_EQ(std::stoll(s[4]), coins);
@@ -141,8 +149,8 @@ TEST(AutoplayRun, ALevelItCannotPlanStillEndsTheRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const testutil::TempDir tmp;
-    const fs::path dir = tmp / c.name;
+    const fs::path dir = OwnTempDir(std::string("discpass-autoplay-") + c.name);
+    fs::remove_all(dir);
     fs::create_directories(dir / "assets");
     fs::copy(fs::path(DP_SOURCE_DIR) / "assets", dir / "assets", fs::copy_options::recursive);
     const fs::path level_file = dir / "assets" / "prefabs" / "levels" / "Scene01.json";
@@ -248,8 +256,8 @@ int CountColour(const std::filesystem::path& png, int y0, int y1, int r, int g, 
 
 TEST(ScriptedThrows, APassPaysItsGradeAndThreeMissesLoseTheLevel) {
   namespace fs = std::filesystem;
-  const testutil::TempDir tmp;
-  const fs::path dir = tmp / "scripted-throws";
+  const fs::path dir = OwnTempDir("discpass-scripted-throws");
+  fs::remove_all(dir);
   fs::create_directories(dir);
   std::string script = kThrows;
   for (size_t at; (at = script.find("{dir}")) != std::string::npos;) script.replace(at, 5, dir.string());
@@ -288,8 +296,8 @@ TEST(ScriptedThrows, APassPaysItsGradeAndThreeMissesLoseTheLevel) {
 // that is no material is reported by name and the game goes on, drawing those with the default.
 TEST(MaterialFiles, AreRegisteredByPathAndBadOnesAreReportedByName) {
   namespace fs = std::filesystem;
-  const testutil::TempDir tmp;
-  const fs::path dir = tmp / "material-files";
+  const fs::path dir = OwnTempDir("discpass-material-files");
+  fs::remove_all(dir);
   fs::create_directories(dir / "scenes");
   fs::create_directories(dir / "Resources" / "Pack" / "Materials");
   std::ofstream(dir / "project.json")
