@@ -249,6 +249,28 @@ TEST(RigidBodySleep, WakeUpAndSleep) {
   EXPECT_FALSE(s.rb->IsSleeping());
 }
 
+// A push in the very step a resting body was due to fall asleep is not lost: the throw of a disc
+// that had just come to rest left it lying still (and its throw waiting for a stop for ever).
+TEST(RigidBodySleep, AForceJustBeforeSleepStillMovesTheBody) {
+  int asleep_after = 0;
+  {
+    RestingDisc s;
+    while (!s.rb->IsSleeping() && asleep_after < 400) {
+      s.StepPhysics(1);
+      ++asleep_after;
+    }
+    ASSERT_TRUE(s.rb->IsSleeping());
+  }
+  for (int before = asleep_after - 3; before <= asleep_after + 1; ++before) {
+    SCOPED_TRACE(testing::Message() << "pushed after " << before << " of " << asleep_after << " steps");
+    RestingDisc s;
+    s.StepPhysics(before);
+    s.rb->AddForce({0.0f, 0.0f, 100.0f});  // 2 m/s in one step
+    s.StepPhysics(1);
+    EXPECT_GT(s.rb->Velocity().z, 1.0f);
+  }
+}
+
 // ---- Placement ----
 
 // A disc put back by setting its position jumps there and keeps its velocity.
