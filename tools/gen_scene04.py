@@ -157,11 +157,12 @@ def levels():
         .gate(1, 0.15, "left", 45).gate(2, 0.2, "right", 60)
         .coins(0, 0.6).coins(1, 0.55).coins(2, 0.55, 0.8).health(1, 0.8, 1.9),
         MovingLevel("Level15", [(0, 0), (0, 8), (0, 16), (0, 24)], "Sliders", fog="#E8FFE8")
-        .slider(0, 0.95, "left").slider(1, 0.6, "right").slider(2, 0.45, "left", speed=1.2)
+        .slider(0, 0.95, "left", travel=1.1).slider(1, 0.6, "right", travel=1.1)
+        .slider(2, 0.45, "left", travel=1.1, speed=1.2)
         .coins(0, 0.5).coins(1, 0.3, -1.0).coins(2, 0.7),
         MovingLevel("Level16", [(0, 0), (0, 8), (4, 14), (4, 22)], "Bobbing bombs", fog="#FFEEDD")
-        .bobbing_bomb(0, 0.75, -1.7).bobbing_bomb(1, 0.5, 1.7, 1.2).bobbing_bomb(2, 0.35, -1.7, 0.6)
-        .bobbing_bomb(2, 0.75, 1.7, 1.8).gate(2, 0.55, "left", 50)
+        .bobbing_bomb(0, 0.75, -2.0).bobbing_bomb(1, 0.5, 2.0, 1.2).bobbing_bomb(2, 0.25, -2.0, 0.6)
+        .gate(2, 0.55, "left", 50).bobbing_bomb(2, 0.78, 2.0, 1.8)
         .coins(0, 0.5).coins(1, 0.4).coins(2, 0.2).health(2, 0.55, 1.9),
     ]
     root = {"name": "Scene04", "children": [{"prefab": "prefabs/disc/AimNet.json"}] +

@@ -106,7 +106,9 @@ TEST(AutoplayRun, WinsEveryAuthoredLevel) {
                                              "Scene01/Level05", "Scene02/Level06", "Scene02/Level07", "Scene02/Level08",
                                              "Scene02/Level09", "Scene02/Level10",
                                              // The patrolling bombs, sliding blocks and coin train.
-                                             "Scene03/Level11", "Scene03/Level12", "Scene03/Level13"};
+                                             "Scene03/Level11", "Scene03/Level12", "Scene03/Level13",
+                                             // The swing gates, sliders and bobbing bombs.
+                                             "Scene04/Level14", "Scene04/Level15", "Scene04/Level16"};
   EXPECT_EQ(names, expected);
   std::smatch s;
   ASSERT_TRUE(std::regex_match(run.lines.back(), s, kSummary)) << run.lines.back();
