@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/geometric.hpp>
 
 #include "app/CItemTags.h"
 #include "disc/CCoin.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/RigidBody.h"
 
@@ -27,6 +29,7 @@ int CWinCoinSweep::Begin(platform::SceneObject& level_root, platform::SceneObjec
   MissedCount = 0;
   for (platform::SceneObject* c : coins) Launch(*c, target);
   Timer = CTickTock();
+  platform::Log::Info("Coin sweep: " + std::to_string(LaunchedCount) + " coins home on " + target.GetName());
   return LaunchedCount;
 }
 
