@@ -12,6 +12,7 @@
 #include "app/RegisterApp.h"
 #include "debug/RegisterDebugTypes.h"
 #include "disc/RegisterDisc.h"
+#include "game/SandboxPath.h"
 #include "game/autoplay/Autoplay.h"
 #include "foundation/Register.h"
 #include "guidance/RegisterGuidanceTypes.h"
@@ -322,6 +323,7 @@ int RunGame(const GameOptions& options) {
 
   if (options.sandbox) {
     platform::BuildFlickSandbox(world);
+    AddSandboxPath(world);
     Log::DiagInfo("physics sandbox: drag a disc back and release to flick it");
   } else if (have_project) {
     rt.loader = std::make_unique<platform::SceneLoader>(rt.folders->Assets(), rt.resources.get(), &rt.project);
