@@ -27,9 +27,10 @@ class CNonvolatileAccessor {
     return path && WriteAbsolute(val, *path);
   }
 
-  // False (reported) when the file cannot be written.
+  // False (reported) when the file cannot be written. The file is replaced as a whole (a
+  // temporary file renamed over it), so a kill mid-write leaves the old one, never half a file.
   static bool WriteAbsolute(T& val, const std::filesystem::path& absolute_path) {
-    return platform::Files::Write(absolute_path, platform::ToXml(val));
+    return platform::Files::WriteAtomically(absolute_path, platform::ToXml(val));
   }
 
   static std::unique_ptr<T> Read(const std::string& file_name, bool& is_loaded) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -59,7 +60,7 @@ void CUserPersistentData::AddCoins(int val) {
   Store().SetInt(TotalCoinsKey, TotalCoins);
 }
 
-bool CUserPersistentData::SpendCoins(int val) {
+bool CUserPersistentData::SpendCoins(int val, std::span<const platform::SettingsStore::Entry> with) {
   if (val < 0) {
     // Spending a negative amount would be a hidden gift; callers spend what things cost.
     platform::Log::DiagError("CUserPersistentData SpendCoins refused a negative amount: " + std::to_string(val));
@@ -67,9 +68,28 @@ bool CUserPersistentData::SpendCoins(int val) {
   }
   if (TotalCoins < val) return false;
   TotalCoins -= val;
-  Store().SetInt(TotalCoinsKey, TotalCoins);
+  std::vector<platform::SettingsStore::Entry> entries;
+  entries.reserve(with.size() + 1);
+  entries.push_back({TotalCoinsKey, TotalCoins});
+  entries.insert(entries.end(), with.begin(), with.end());
+  Store().SetInts(entries);
   return true;
 }
+
+std::string CUserPersistentData::OwnedSkinKey(int skin_id) { return "OwnedSkin" + std::to_string(skin_id); }
+
+bool CUserPersistentData::IsSkinOwned(int skin_id) { return Store().GetInt(OwnedSkinKey(skin_id), 0) != 0; }
+
+bool CUserPersistentData::BuySkin(int skin_id, int price) {
+  if (IsSkinOwned(skin_id)) return false;
+  const std::string key = OwnedSkinKey(skin_id);
+  const platform::SettingsStore::Entry unlock[] = {{key, 1}};
+  return SpendCoins(price, unlock);
+}
+
+int CUserPersistentData::GetSelectedSkin() { return Store().GetInt(SelectedSkinKey, 0); }
+
+void CUserPersistentData::SelectSkin(int skin_id) { Store().SetInt(SelectedSkinKey, skin_id); }
 
 void CUserPersistentData::BookCoins(int val) {
   if (CUserPersistentData* live = Instance.Get()) {

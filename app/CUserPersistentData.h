@@ -1,8 +1,11 @@
 #pragma once
 // The player's coin total and the first-launch mark, kept in the stored settings ("TotalCoins",
-// "IsInit"). Every change is written at once, so the store is the only link between scenes and
-// between runs.
+// "IsInit"), and the disc skins bought and selected ("OwnedSkin<id>", "SelectedSkin"). Every
+// change is written at once, so the store is the only link between scenes and between runs; a
+// purchase writes the spend and the unlock in one transaction.
 #include <memory>
+#include <span>
+#include <string>
 
 #include "foundation/CTickTock.h"
 #include "platform/core/Component.h"
@@ -14,6 +17,9 @@ class CUserPersistentData : public platform::Component {
 
   static constexpr const char* IsInitKey = "IsInit";
   static constexpr const char* TotalCoinsKey = "TotalCoins";
+  static constexpr const char* SelectedSkinKey = "SelectedSkin";
+  // "OwnedSkin<id>": 1 once skin `id` is bought.
+  static std::string OwnedSkinKey(int skin_id);
 
   int TotalCoins = 0;
   int InitialCoinValue = 0;  // scene-set
@@ -37,10 +43,21 @@ class CUserPersistentData : public platform::Component {
   virtual void Save();
   virtual void Reset();
   virtual void AddCoins(int val);
-  virtual bool SpendCoins(int val);
+  virtual bool SpendCoins(int val) { return SpendCoins(val, {}); }
+  // Spends `val` and writes `with` in the same transaction: both are kept, or (after a kill or a
+  // failed write) neither. False, changing nothing, when the total is short or `val` negative.
+  bool SpendCoins(int val, std::span<const platform::SettingsStore::Entry> with);
   virtual int GetTotalCoins() { return TotalCoins; }
   int GetInitialCoinValue() const { return InitialCoinValue; }
   bool GetIsFirstTimeLaunch() const { return IsFirstTimeLaunch; }
+
+  // Skins. Which skins are free is the catalogue's business; this keeps what was bought.
+  bool IsSkinOwned(int skin_id);
+  // Spends `price` and marks the skin owned as one write. False, changing nothing, when it is
+  // owned already or the total is short.
+  bool BuySkin(int skin_id, int price);
+  int GetSelectedSkin();
+  void SelectSkin(int skin_id);
 
   // Books coins whose owner is gone: through the live user data when there is one, else straight
   // into the store, so coins counted at the end of a scene still reach the total.

@@ -6,6 +6,7 @@
 
 #include "app/CProductSpecificGameManager.h"
 #include "app/CProductSpecificItemTags.h"
+#include "disc/CDiscSkin.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -16,6 +17,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/ParticleSystem.h"
 #include "services/CVibrationManager.h"
 #include "util/CObjectPoolingSystem.h"
 #include "util/CSceneUtil.h"
@@ -111,6 +113,13 @@ void CDisc::SpawnHitEffect(const platform::Ref<platform::SceneObject>& effect, V
              : nullptr;
   if (clone) {
     if (auto* source = clone->GetComponent<platform::AudioSource>()) source->SetVolume(HitEffectVolume(magnitude));
+    // Sparks in a light shade of the discs' skin.
+    if (const std::optional<Rgba> tint = CDiscSkin::Tint())
+      if (auto* sparks = clone->GetComponent<platform::ParticleSystem>()) {
+        const Rgba c = CDiscSkin::Lighter(*tint, 0.35f);
+        sparks->StartColor = {c.r, c.g, c.b, 1.0f};
+        sparks->StartColorAlt = sparks->StartColor;
+      }
   }
   EffectTime = platform::Time::Now();
 }

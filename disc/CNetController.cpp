@@ -4,7 +4,21 @@
 
 #include <glm/geometric.hpp>
 
+#include "disc/CDiscSkin.h"
 #include "foundation/CMath.h"
+
+namespace {
+// The pull and aim lines wear the tint of the discs' skin once the discs are dressed: the pull in
+// the skin's colour, the aim line in a light shade of it, both fading along the line.
+void Tint(CLineRenderer* line, float lighter, float start_alpha, float end_alpha) {
+  const std::optional<Rgba> tint = CDiscSkin::Tint();
+  platform::LineRenderer* element = line ? line->RenderElement.Get() : nullptr;
+  if (!tint || element == nullptr) return;
+  Rgba c = CDiscSkin::Lighter(*tint, lighter);
+  element->StartColor = {c.r, c.g, c.b, start_alpha};
+  element->EndColor = {c.r, c.g, c.b, end_alpha};
+}
+}  // namespace
 
 void CNetController::DrawNetBetweenNodesExpectSelectedNode(platform::SceneObject* selected_node) {
   if (!selected_node || !AllNodeObjects) return;
@@ -24,13 +38,17 @@ void CNetController::DrawNetBetweenNodesExpectSelectedNode(platform::SceneObject
 }
 
 void CNetController::DrawAimNet(Vec3 from, Vec3 to) {
-  if (CLineRenderer* line = AimLineRenderer.Get()) line->Show(from, to);
+  CLineRenderer* line = AimLineRenderer.Get();
+  if (!line) return;
+  Tint(line, 0.6f, 0.94f, 0.19f);
+  line->Show(from, to);
 }
 
 void CNetController::DrawForceNet(Vec3 from, Vec3 to) {
   CLineRenderer* line = ForceLineRenderer.Get();
   if (!line) return;
   if (platform::LineRenderer* element = line->RenderElement.Get()) element->WidthCurve = AnimationCurve;
+  Tint(line, 0.0f, 0.94f, 0.75f);
   line->Show(from, to);
 }
 

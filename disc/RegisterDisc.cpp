@@ -6,6 +6,7 @@
 #include "disc/CDisc.h"
 #include "disc/CDiscLevelProcessor.h"
 #include "disc/CDiscLogicController.h"
+#include "disc/CDiscSkin.h"
 #include "disc/CGenericGameObjectContainer.h"
 #include "disc/CGoalPost.h"
 #include "disc/CLineRenderer.h"
@@ -47,6 +48,7 @@ void RegisterDiscTypes() {
   TypeRegistry::Register<CCoin>();
   TypeRegistry::Register<CCoinGroup>();
   TypeRegistry::Register<CProductSpecificLevelObject>();
+  TypeRegistry::Register<CDiscSkin>();
   TypeRegistry::Register<CCoinStopGlow>();
   // Motion around the play.
   TypeRegistry::Register<CCourseFlyOver>().Operation("Skip", &CCourseFlyOver::Skip);

@@ -10,6 +10,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   libegl1 libegl-mesa0 libgl1-mesa-dri libgles2 fonts-dejavu-core fontconfig
+  # packaging: the .deb (dpkg-shlibdeps, file) and the checks of the installed desktop files
+  dpkg-dev file desktop-file-utils appstream
+  # instruction counts of the benchmarks (docs/performance.md)
+  valgrind
 )
 
 missing=()

@@ -135,6 +135,8 @@ def material(name, color, shader=0, blend=0, smoothness=None, emission=None, rim
 def materials():
     material("Disc", [1.0, 0.36, 0.42, 1], smoothness=0.6, rim=0.3)
     material("DiscTop", [1.0, 0.93, 0.95, 1], smoothness=0.5)
+    # The skin's picture on the disc's face (its transparent corners show the top beneath).
+    material("DiscFace", [1.0, 1.0, 1.0, 1], smoothness=0.5, blend=1)
     material("SelectionRing", [1.0, 1.0, 1.0, 0.9], shader=1, blend=1, fog=False)
     material("Ground", [0.62, 0.86, 0.66, 1], smoothness=0.05)
     material("Lane", [0.78, 0.93, 0.80, 1], smoothness=0.08)

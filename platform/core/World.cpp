@@ -6,9 +6,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/core/CharConv.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform {
 namespace {
@@ -429,6 +431,22 @@ void World::ForEachObject(const std::function<void(SceneObject&)>& fn, Include i
   for (size_t i = 0; i < roots_.size(); ++i) Walk(*roots_[i], fn, include);
 }
 
+Component* World::FindObjectOfTypeName(std::string_view type_name, Include include) const {
+  const ComponentType* type = TypeRegistry::Find(type_name);
+  if (type == nullptr || !type->is_instance) return nullptr;
+  // Depth first in hierarchy order, as GetComponentInChildren walks.
+  std::vector<const SceneObject*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    const SceneObject* o = stack.back();
+    stack.pop_back();
+    if (include == Include::ActiveOnly && !o->ActiveInHierarchy()) continue;
+    for (const auto& c : o->components_)
+      if (!c->destroyed_ && type->is_instance(*c)) return c.get();
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+  return nullptr;
+}
+
 // ---------------------------------------------------------------- scenes
 
 void World::SetBuildList(std::vector<SceneEntry> scenes) { build_list_ = std::move(scenes); }
@@ -554,7 +572,7 @@ void World::RunFixedSteps() {
   if (t.fixed_delta_time != step_float_) {
     step_float_ = t.fixed_delta_time;
     std::string text = NumberText(step_float_);
-    std::from_chars(text.data(), text.data() + text.size(), step_seconds_);
+    FromChars(text.data(), text.data() + text.size(), step_seconds_);
   }
   const double dt = step_seconds_;
   int steps = 0;

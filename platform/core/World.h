@@ -116,6 +116,10 @@ class World {
     for (SceneObject* r : roots_) r->GetComponentsInChildren(out, include);
     return out;
   }
+  // The first component, in hierarchy and attachment order, whose registered type is `type_name`
+  // or derives from it (TypeRegistry): how scene data that names a type finds a live instance.
+  // nullptr for a name no type was registered under.
+  Component* FindObjectOfTypeName(std::string_view type_name, Include include = Include::ActiveOnly) const;
 
   // ---- Scenes ----
   void SetBuildList(std::vector<SceneEntry> scenes);

@@ -276,12 +276,19 @@ bool SettingsStore::WriteThrough(std::string_view key, int value) {
   return rc == SQLITE_DONE;
 }
 
-bool SettingsStore::FlushUnwritten() {
-  for (auto it = unwritten_.begin(); it != unwritten_.end();) {
-    if (!WriteThrough(it->first, it->second)) return false;
-    it = unwritten_.erase(it);
+bool SettingsStore::WriteGroup(std::span<const Entry> entries, std::string& problem) {
+  if (!db_) return false;
+  if (!Exec(db_, "BEGIN IMMEDIATE", &problem)) return false;
+  bool ok = true;
+  for (auto it = unwritten_.begin(); ok && it != unwritten_.end(); ++it) ok = WriteThrough(it->first, it->second);
+  for (size_t i = 0; ok && i < entries.size(); ++i) ok = WriteThrough(entries[i].key, entries[i].value);
+  if (!ok) problem = sqlite3_errmsg(db_);
+  if (ok && Exec(db_, "COMMIT", &problem)) {
+    unwritten_.clear();
+    return true;
   }
-  return true;
+  Exec(db_, "ROLLBACK", nullptr);
+  return false;
 }
 
 int SettingsStore::GetInt(std::string_view key, int default_value) const {
@@ -291,18 +298,26 @@ int SettingsStore::GetInt(std::string_view key, int default_value) const {
 
 bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
-bool SettingsStore::SetInt(std::string_view key, int value) {
-  values_[std::string(key)] = value;
+bool SettingsStore::SetInt(std::string_view key, int value) { return SetInts({{key, value}}); }
+
+bool SettingsStore::SetInts(std::span<const Entry> entries) {
+  for (const Entry& e : entries) values_[std::string(e.key)] = e.value;
   if (!db_) return in_memory_;
-  unwritten_.erase(std::string(key));
-  if (!FlushUnwritten() || !WriteThrough(key, value)) {
-    unwritten_[std::string(key)] = value;
-    Log::DiagError("settings database '" + file_.string() + "': writing '" + std::string(key) +
-                   "' failed (" + sqlite3_errmsg(db_) + "); the value is kept for this session and written again "
-                   "with the next set");
-    return false;
+  std::string problem;
+  if (WriteGroup(entries, problem)) return true;
+  std::string keys;
+  for (const Entry& e : entries) {
+    unwritten_[std::string(e.key)] = e.value;
+    keys += (keys.empty() ? "'" : ", '") + std::string(e.key) + "'";
   }
-  return true;
+  const bool one = entries.size() == 1;
+  Log::DiagError("settings database '" + file_.string() + "': writing " + keys + " failed (" + problem + "); the value" +
+                 (one ? " is" : "s are") + " kept for this session and written again with the next set");
+  return false;
+}
+
+void SettingsStore::GetInts(std::span<Entry> entries, int default_value) const {
+  for (Entry& e : entries) e.value = GetInt(e.key, default_value);
 }
 
 bool SettingsStore::DeleteKey(std::string_view key) {

@@ -1,8 +1,8 @@
 #pragma once
 // Stored settings: integer values by text key, kept in an SQLite file (settings.db in the data
 // folder; its layout is documented in docs/settings-db.md). Every set is committed before the call
-// returns, so a process killed right after a set keeps it. A key never written reads as the
-// default (0).
+// returns, so a process killed right after a set keeps it; several keys set together commit as
+// one. A key never written reads as the default (0).
 //
 // A database that cannot be read is never overwritten: it is renamed aside (kept beside the new
 // one), the values that can still be read from it are carried into a fresh file, and the
@@ -10,8 +10,10 @@
 // values in memory for the session and says that they will not be kept.
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,6 +40,21 @@ class SettingsStore {
   // Durable once it returns true. False: the write failed (reported); the value is still held in
   // memory for this session and written again with the next successful set.
   bool SetInt(std::string_view key, int value);
+
+  // A key and its value, for writing or reading several keys as one.
+  struct Entry {
+    std::string_view key;
+    int value = 0;
+  };
+  // Writes every entry in one transaction: durable together once it returns true, and a process
+  // killed at any moment leaves all of them or none. False: the write failed (reported); the
+  // values are held in memory and written again, still together, with the next successful write.
+  bool SetInts(std::span<const Entry> entries);
+  bool SetInts(std::initializer_list<Entry> entries) {
+    return SetInts(std::span<const Entry>(entries.begin(), entries.size()));
+  }
+  // Fills in each entry's value as one consistent reading (`default_value` for keys never written).
+  void GetInts(std::span<Entry> entries, int default_value = 0) const;
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
 
@@ -55,7 +72,9 @@ class SettingsStore {
   bool Prepare();
   void CloseDb();
   bool WriteThrough(std::string_view key, int value);
-  bool FlushUnwritten();
+  // The values not yet written and `entries`, in one transaction; unwritten_ is emptied only when
+  // it commits, so a group that failed before is never written in part.
+  bool WriteGroup(std::span<const Entry> entries, std::string& problem);
   void Register();
 
   std::filesystem::path file_;

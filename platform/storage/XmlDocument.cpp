@@ -90,6 +90,6 @@ std::string XmlDocument::ToString() const {
   return s.str();
 }
 
-bool XmlDocument::Save(const std::filesystem::path& path) const { return Files::Write(path, ToString()); }
+bool XmlDocument::Save(const std::filesystem::path& path) const { return Files::WriteAtomically(path, ToString()); }
 
 }  // namespace platform

@@ -52,7 +52,8 @@ class XmlDocument {
 
   // The document as UTF-8 text with an XML declaration.
   std::string ToString() const;
-  // Creates or truncates `path`; false (reported) on failure.
+  // Replaces `path` as a whole (Files::WriteAtomically): a failure or a kill leaves the old file;
+  // false (reported) on failure.
   bool Save(const std::filesystem::path& path) const;
 
   pugi::xml_document& Native() { return doc_; }

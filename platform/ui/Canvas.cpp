@@ -52,6 +52,9 @@ void Canvas::ApplyScreen(ScreenSize screen) {
   scale_factor_ = s;
   glm::vec2 size(static_cast<float>(screen.width), static_cast<float>(screen.height));
   RectTransform& rt = GetRectTransform();
+  // An anchored position from a scene file means nothing for a canvas: taken (and dropped) first,
+  // so it cannot move the canvas off the place the screen gives it.
+  rt.Reconcile();
   Transform& t = GetTransform();
   t.SetPosition({0.5f * size.x, 0.5f * size.y, 0.0f});
   t.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));

@@ -1,6 +1,10 @@
 // The stored coin total and first-launch mark across two runs of the process (two opens of the
 // same settings file), the debug keys, and the XML object storage.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -178,6 +182,39 @@ TEST_F(UserDataTest, DamagedOrEscapingObjectFilesReadAsNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir / "outside.xml"));
   EXPECT_TRUE(log.Sink().Contains("Read Attempt: " + (dir / "data").string() + "/missing.xml"));
   EXPECT_GE(log.Sink().Messages(platform::LogChannel::Diagnostics).size(), 3u);
+}
+
+// An XML object file is replaced as a whole: a write that fails half-way (here the file may not
+// grow past 64 bytes, as on a full disk) leaves the old file exactly as it was.
+TEST_F(UserDataTest, AnObjectFileWhoseWriteFailsKeepsTheOldFile) {
+  platform::Folders folders(dir / "data", dir / "assets");
+  CSaveRecord record;
+  record.Name = "Ann";
+  ASSERT_TRUE(CNonvolatileAccessor<CSaveRecord>::Write(record, "record.xml"));
+  const std::string before = testutil::ReadFile(dir / "data" / "record.xml");
+  pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit tight{};
+    getrlimit(RLIMIT_FSIZE, &tight);
+    tight.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &tight);
+    CSaveRecord longer;
+    longer.Name = std::string(4000, 'B');
+    _exit(CNonvolatileAccessor<CSaveRecord>::Write(longer, "record.xml") ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the write did not report its failure";
+  EXPECT_EQ(testutil::ReadFile(dir / "data" / "record.xml"), before);
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir / "data")) ++files;
+  EXPECT_EQ(files, 1u) << "a temporary file was left behind";
+  bool loaded = false;
+  auto read = CNonvolatileAccessor<CSaveRecord>::Read("record.xml", loaded);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->Name, "Ann");
 }
 
 }  // namespace

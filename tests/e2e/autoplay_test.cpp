@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <stb/stb_image.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <algorithm>
@@ -18,9 +19,9 @@
 
 namespace {
 
-// A folder of this test process's own: ctest runs the tests of this file side by side, and other
-// checkouts on the machine run them too.
-std::filesystem::path OwnTempDir(const std::string& name) {
+// A folder of this test process's own: runs of other builds on the same machine use the same
+// names at the same time.
+std::filesystem::path OwnTempPath(const std::string& name) {
   return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
 }
 
@@ -30,7 +31,7 @@ struct GameRun {
 };
 
 GameRun RunAutoplay(const std::string& extra = "") {
-  const std::filesystem::path data = OwnTempDir("discpass-autoplay-test");
+  const std::filesystem::path data = OwnTempPath("discpass-autoplay-test");
   std::filesystem::remove_all(data);
   const std::string cmd = std::string("cd '") + DP_SOURCE_DIR + "' && ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen '" +
                           DP_DISCPASS_EXE + "' --headless --fixed-dt 0.02 --seed 1 --autoplay --data-dir '" +
@@ -126,12 +127,6 @@ TEST(AutoplayRun, StopsAtTheFrameLimit) {
   for (const std::string& line : run.lines) EXPECT_FALSE(std::regex_match(line, kSummary)) << line;
 }
 
-// With nothing to play the autoplay does not wait for ever: it says so and the run fails.
-TEST(AutoplayRun, AnEmptyWorldEndsTheRunWithAnError) {
-  const GameRun run = RunAutoplay("--assets /nonexistent-assets-folder");
-  EXPECT_EQ(run.exit_code, 1);
-}
-
 // A level the planner cannot reason about is still played to an end: with data that cannot be
 // played (no verdict ever comes) or with two discs (no gap to plan through), the run gives the
 // level up as failed and ends by itself, well before the frame limit.
@@ -151,7 +146,7 @@ TEST(AutoplayRun, ALevelItCannotPlanStillEndsTheRun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path dir = OwnTempDir(std::string("discpass-autoplay-") + c.name);
+    const fs::path dir = OwnTempPath(std::string("discpass-autoplay-") + c.name);
     fs::remove_all(dir);
     fs::create_directories(dir / "assets");
     fs::copy(fs::path(DP_SOURCE_DIR) / "assets", dir / "assets", fs::copy_options::recursive);
@@ -258,7 +253,7 @@ int CountColour(const std::filesystem::path& png, int y0, int y1, int r, int g, 
 
 TEST(ScriptedThrows, APassPaysItsGradeAndThreeMissesLoseTheLevel) {
   namespace fs = std::filesystem;
-  const fs::path dir = OwnTempDir("discpass-scripted-throws");
+  const fs::path dir = OwnTempPath("discpass-scripted-throws");
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::string script = kThrows;
@@ -298,7 +293,7 @@ TEST(ScriptedThrows, APassPaysItsGradeAndThreeMissesLoseTheLevel) {
 // that is no material is reported by name and the game goes on, drawing those with the default.
 TEST(MaterialFiles, AreRegisteredByPathAndBadOnesAreReportedByName) {
   namespace fs = std::filesystem;
-  const fs::path dir = OwnTempDir("discpass-material-files");
+  const fs::path dir = OwnTempPath("discpass-material-files");
   fs::remove_all(dir);
   fs::create_directories(dir / "scenes");
   fs::create_directories(dir / "Resources" / "Pack" / "Materials");

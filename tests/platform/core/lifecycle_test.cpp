@@ -3,6 +3,7 @@
 #include "TestComponents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
 
 using namespace platform;
 using coretest::AddRecorder;
@@ -242,6 +243,32 @@ TEST_F(Lifecycle, ComponentLookupsMatchBasesInterfacesAndActiveFilters) {
   EXPECT_EQ(all.size(), 2u);
   EXPECT_EQ(on.GetComponentInParent<Derived>(), &shown);
   EXPECT_EQ(world.FindObjectOfType<Base>(), &shown);
+}
+
+TEST_F(Lifecycle, FindByTypeNameGoesThroughTheRegistryAndMatchesDerivedTypes) {
+  struct LookupBase : Component {
+    DP_COMPONENT(LookupBase)
+  };
+  struct LookupDerived : LookupBase {
+    DP_COMPONENT(LookupDerived)
+  };
+  TypeRegistry::Register<LookupBase>();
+  TypeRegistry::Register<LookupDerived>();
+  SceneObject& root = world.CreateObject("root");
+  SceneObject& off = world.CreateObject("off", &root);
+  off.SetActive(false);
+  auto& hidden = off.AddComponent<LookupBase>();
+  SceneObject& on = world.CreateObject("on", &root);
+  auto& derived = on.AddComponent<LookupDerived>();
+
+  EXPECT_EQ(world.FindObjectOfTypeName("LookupBase"), &derived);  // derived types count, inactive ones do not
+  EXPECT_EQ(world.FindObjectOfTypeName("LookupBase", Include::Inactive), &hidden);
+  EXPECT_EQ(world.FindObjectOfTypeName("LookupDerived", Include::Inactive), &derived);
+  EXPECT_EQ(world.FindObjectOfTypeName("NoSuchType"), nullptr);
+  SceneObject& stored = world.CreateTemplate("stored");
+  stored.AddComponent<LookupDerived>();
+  world.DestroyImmediate(derived);  // templates are never found either
+  EXPECT_EQ(world.FindObjectOfTypeName("LookupDerived", Include::Inactive), nullptr);
 }
 
 TEST_F(Lifecycle, FindByNamePathAndTag) {

@@ -1,7 +1,11 @@
 // Data and packaged folders: where they are, and relative paths that must not leave them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/storage/Folders.h"
@@ -58,6 +62,8 @@ TEST(Folders, TheDataFolderIsMadeAndTheDefaultFollowsXdg) {
   setenv("XDG_DATA_HOME", "relative/ignored", 1);
   setenv("HOME", "/home/ann", 1);
   EXPECT_EQ(Folders::DefaultDataFolder(), std::filesystem::path("/home/ann/.local/share/discpass"));
+  // Another game over the framework gets a folder of its own name.
+  EXPECT_EQ(Folders::DefaultDataFolder("hop", "Hop Makers"), std::filesystem::path("/home/ann/.local/share/hop"));
   if (old_home) setenv("HOME", saved_home.c_str(), 1);
   if (old_xdg) {
     setenv("XDG_DATA_HOME", saved.c_str(), 1);
@@ -79,4 +85,26 @@ TEST(Files, WriteCreatesOrTruncatesAndReadGivesTheBytesBack) {
   ScopedLogCapture capture;
   EXPECT_FALSE(platform::Files::Write(dir / "missing" / "f", "x"));
   EXPECT_EQ(capture.Sink().Messages(LogChannel::Diagnostics).size(), 1u);
+}
+
+TEST(Files, WriteAtomicallyReplacesTheWholeFileKeepingItsPermissionsAndNoTemporaryFile) {
+  TempDir dir;
+  const auto p = dir / "record.xml";
+  ASSERT_TRUE(platform::Files::Write(p, "old contents, longer than the new ones"));
+  std::filesystem::permissions(p, std::filesystem::perms(0640));
+  ASSERT_TRUE(platform::Files::WriteAtomically(p, "new"));
+  EXPECT_EQ(platform::Files::Read(p), "new");
+  EXPECT_EQ(std::filesystem::status(p).permissions(), std::filesystem::perms(0640));
+  ASSERT_TRUE(platform::Files::WriteAtomically(dir / "fresh.xml", "made"));
+  EXPECT_EQ(platform::Files::Read(dir / "fresh.xml"), "made");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.Path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"fresh.xml", "record.xml"}));
+
+  ScopedLogCapture capture;
+  EXPECT_FALSE(platform::Files::WriteAtomically(dir / "missing" / "f", "x"));
+  auto diag = capture.Sink().Messages(LogChannel::Diagnostics);
+  ASSERT_EQ(diag.size(), 1u);
+  EXPECT_NE(diag[0].find("missing/f"), std::string::npos) << diag[0];
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +37,22 @@ int RunInChild(F child) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A stored value read straight from the file, as another program would see it; -1 when absent.
+int OnDisk(const std::filesystem::path& db, const char* key) {
+  sqlite3* h = nullptr;
+  int value = -1;
+  if (sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "SELECT value FROM settings WHERE key = ?", -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+      if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(h);
+  return value;
 }
 
 bool ReadAll(int fd, void* buffer, size_t n) {
@@ -100,6 +117,55 @@ TEST(SettingsStore, DeleteAllRemovesEveryKeyDurably) {
   SettingsStore again(dir / "settings.db");
   EXPECT_FALSE(again.HasKey("IsInit"));
   EXPECT_FALSE(again.HasKey("TotalCoins"));
+}
+
+TEST(SettingsStore, KeysWrittenTogetherReadBackTogether) {
+  TempDir dir;
+  {
+    SettingsStore store(dir / "settings.db");
+    EXPECT_TRUE(store.SetInts({{"TotalCoins", 70}, {"OwnedSkin3", 1}, {"TotalCoins", 60}}));  // the last one wins
+    EXPECT_TRUE(store.SetInts({}));
+  }
+  SettingsStore again(dir / "settings.db");
+  SettingsStore::Entry read[] = {{"TotalCoins"}, {"OwnedSkin3"}, {"OwnedSkin4"}};
+  again.GetInts(read, -1);
+  EXPECT_EQ(read[0].value, 60);
+  EXPECT_EQ(read[1].value, 1);
+  EXPECT_EQ(read[2].value, -1);
+}
+
+// A group that cannot be written (the file may not grow: a full disk) leaves the file without any
+// of its keys, stays in memory, and reaches the file whole with the next write that works.
+TEST(SettingsStoreProcess, AGroupThatFailsIsNeverWrittenInPart) {
+  TempDir dir;
+  const auto db = dir / "settings.db";
+  {
+    SettingsStore store(db);
+    store.SetInt("TotalCoins", 500);
+  }
+  int code = RunInChild([&] {
+    signal(SIGXFSZ, SIG_IGN);
+    ScopedLogCapture capture;
+    SettingsStore* store = new SettingsStore(db);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit tight = saved;
+    tight.rlim_cur = 512;  // not even the journal's first page fits
+    setrlimit(RLIMIT_FSIZE, &tight);
+    if (store->SetInts({{"TotalCoins", 380}, {"OwnedSkin7", 1}})) _exit(1);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    if (store->GetInt("TotalCoins") != 380 || store->GetInt("OwnedSkin7") != 1) _exit(2);
+    if (OnDisk(db, "TotalCoins") != 500 || OnDisk(db, "OwnedSkin7") != -1) _exit(3);
+    auto diag = Diagnostics(capture);
+    if (diag.size() != 1 || diag[0].find("'TotalCoins', 'OwnedSkin7'") == std::string::npos) _exit(4);
+    if (!store->SetInt("SelectedSkin", 7)) _exit(5);
+    _exit(OnDisk(db, "TotalCoins") == 380 && OnDisk(db, "OwnedSkin7") == 1 ? 0 : 6);
+  });
+  EXPECT_EQ(code, 0);
+  SettingsStore after(db);
+  EXPECT_EQ(after.GetInt("TotalCoins"), 380);
+  EXPECT_EQ(after.GetInt("OwnedSkin7"), 1);
+  EXPECT_EQ(after.GetInt("SelectedSkin"), 7);
 }
 
 TEST(SettingsStoreProcess, TheCoinTotalSurvivesAQuitWithoutClosing) {

@@ -203,6 +203,29 @@ TEST_F(RectTransformTest, SceneFilesPlaceWidgetsByAnchoredPosition) {
   EXPECT_NEAR(rt.ScreenRect().x, 420, 1e-3f);
 }
 
+// A canvas from a scene file carries an authored anchored position too; the screen still places
+// it as its creation hook runs, so widgets created after it read their screen place at once (a
+// slide-in widget remembers where it rests when it is created).
+TEST_F(RectTransformTest, ACanvasFromASceneFileIsPlacedByTheScreenWhenItComesToLife) {
+  SceneObject& root = world->CreateObject("Loaded");
+  root.SetActive(false);  // as a load does: fields first, creation after
+  root.AddComponent<Canvas>();  // before its rectangle, as in the game's canvas
+  RectTransform& canvas_rect = root.AddComponent<RectTransform>();
+  Vec2Writer at("AnchoredPosition", glm::vec2(0, 0));
+  canvas_rect.Reflect(at);
+  SceneObject& corner = world->CreateObject("Corner", &root);
+  RectTransform& rt = corner.AddComponent<RectTransform>();
+  for (auto [name, value] : {std::pair{"AnchorMin", glm::vec2(1, 1)}, {"AnchorMax", glm::vec2(1, 1)},
+                             {"Pivot", glm::vec2(1, 1)}, {"SizeDelta", glm::vec2(80, 40)},
+                             {"AnchoredPosition", glm::vec2(-10, -20)}}) {
+    Vec2Writer w(name, value);
+    rt.Reflect(w);
+  }
+  root.SetActive(true);
+  EXPECT_EQ(root.GetTransform().Position(), glm::vec3(540, 960, 0));
+  EXPECT_EQ(corner.GetTransform().Position(), glm::vec3(1070, 1900, 0));
+}
+
 TEST_F(RectTransformTest, ACopiedLabelIsAWorkingLabel) {
   canvas->ApplyScreen(Input::Screen());
   RectTransform& counter = Widget(*canvas_object, "Counter", {300, 200}, {200, 700});

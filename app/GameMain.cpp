@@ -1,4 +1,4 @@
-#include "game/Game.h"
+#include "app/GameMain.h"
 
 #include <CLI/CLI.hpp>
 
@@ -8,12 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <set>
 
 #include "app/RegisterApp.h"
 #include "debug/RegisterDebugTypes.h"
-#include "disc/RegisterDisc.h"
-#include "game/SandboxPath.h"
-#include "game/autoplay/Autoplay.h"
 #include "foundation/Register.h"
 #include "guidance/RegisterGuidanceTypes.h"
 #include "motion/RegisterMotionTypes.h"
@@ -23,6 +21,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Clock.h"
+#include "platform/core/FrameTimer.h"
 #include "platform/core/Input.h"
 #include "platform/core/InputScript.h"
 #include "platform/core/Log.h"
@@ -34,7 +33,6 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/FlickSandbox.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderScriptVerbs.h"
 #include "platform/render/RenderSystem.h"
@@ -47,16 +45,24 @@
 #include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/UiSystem.h"
 #include "services/RegisterServiceTypes.h"
-#include "ui/RegisterDiscUiTypes.h"
 #include "ui/RegisterResultWidgetTypes.h"
 #include "ui/anim/RegisterAnimTypes.h"
 #include "util/CObjectPoolingSystem.h"
 #include "util/RegisterUtilTypes.h"
+#include "ui/RegisterMenuTypes.h"
+
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/WebCanvas.h"
+#include "platform/web/WebFiles.h"
+#include "platform/web/WebLoop.h"
+#include "platform/web/WebStorage.h"
+#endif
 
 namespace game {
 
-std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptions& out) {
-  CLI::App app{"Disc Pass: flick the disc between the other two."};
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptions& out, const GameSetup& setup) {
+  CLI::App app{setup.description, setup.name};
+  app.set_version_flag("--version", setup.name + " " + setup.version, "Print the version and exit");
   app.add_flag("--headless", out.headless, "Run without a window or audio device");
   app.add_option("--frames", out.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
   app.add_option("--fixed-dt", out.fixed_dt, "Simulate every clock with S seconds per frame (deterministic)")
@@ -65,18 +71,19 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
   std::string screen;
   app.add_option("--screen", screen, "The game's screen in pixels, WxH (default 1080x1920)");
   app.add_option("--data-dir", out.data_dir, "Where stored settings and analytics are written");
-  app.add_option("--assets", out.assets_dir, "The assets folder");
+  app.add_option("--assets", out.assets_dir,
+                 "The assets folder (default: assets next to the program, then share/" + setup.name + ")");
   app.add_option("--log-file", out.log_file, "Also write the log to FILE");
   app.add_option("--input-script", out.input_script, "Play scripted input from FILE")->check(CLI::ExistingFile);
-  app.add_flag("--sandbox", out.sandbox, "A ground, walls and three discs to flick with the mouse (tuning)");
   app.add_flag("--keep-log", out.keep_log, "Keep the game's log on (the pooling system switches it off)");
   app.add_option("--screenshot", out.screenshot, "Write a PNG of one frame to FILE");
   app.add_option("--screenshot-frame", out.screenshot_frame, "The frame --screenshot takes (default 1)")
       ->check(CLI::NonNegativeNumber);
-  app.add_flag("--autoplay", out.autoplay,
-               "Play every level through pointer input, print one line per level and a summary, then quit");
-  app.add_option("--autoplay-overview", out.autoplay_overview,
-                 "With the autoplay: picture every level from above into DIR (LevelNN.png) instead of playing");
+  app.add_flag("--show-touches", out.show_touches,
+               "Draw a hand wherever the pointer presses, drags and releases (captures, demos, the autoplay)");
+  app.add_flag("--gles", out.gles, "Render through an OpenGL ES 3.0 context (as phones and the web do)");
+  app.add_flag("--frame-stats", out.frame_stats, "At the end, print the frames' median and 90th-percentile time");
+  if (setup.add_options) setup.add_options(app, out);
   try {
     app.parse(argc, argv);
     if (!screen.empty()) {
@@ -87,9 +94,13 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
         throw CLI::ValidationError("--screen", "'" + screen + "' is not WxH with sizes from 16 to 16384, e.g. 1080x1920");
       out.screen_width = w;
       out.screen_height = h;
+      out.screen_given = true;
     }
   } catch (const CLI::ParseError& e) {
-    return app.exit(e);
+    // Help and --version end the program normally; every other parse error is a bad command
+    // line, whatever CLI11's own code for it.
+    int code = app.exit(e);
+    return code == 0 ? kExitOk : kExitBadStart;
   }
   return std::nullopt;
 }
@@ -114,6 +125,12 @@ void RegisterMaterialFiles(platform::Resources& resources) {
   const std::filesystem::path root = resources.Folder();
   std::error_code ec;
   if (!std::filesystem::is_directory(root, ec)) return;
+  // The pictures first, so material files can name them as their MainTexture.
+  for (std::filesystem::directory_iterator it(root / "Textures", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string ext = it->path().extension().string();
+    if (ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".bmp" || ext == ".tga")
+      resources.LoadTexture("Textures/" + it->path().stem().string());
+  }
   std::vector<std::string> paths;
   for (std::filesystem::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
     const std::filesystem::path& p = it->path();
@@ -137,7 +154,7 @@ void RegisterMaterialFiles(platform::Resources& resources) {
 
 }  // namespace
 
-void RegisterAllTypes() {
+void RegisterFrameworkTypes() {
   static bool done = false;
   if (done) return;
   done = true;
@@ -157,8 +174,7 @@ void RegisterAllTypes() {
   RegisterDebugTypes();
   RegisterResultWidgetTypes();
   RegisterAppTypes();
-  RegisterDiscTypes();
-  RegisterDiscUiTypes();
+  RegisterMenuTypes();
   platform::RegisterPathTypes();
 }
 
@@ -179,14 +195,14 @@ struct Runtime {
   std::unique_ptr<platform::RenderSystem> renderer;
   std::unique_ptr<platform::ui::UiSystem> ui;
   std::unique_ptr<platform::InputScriptSystem> script;
-  std::unique_ptr<AutoplaySystem> autoplay;
+  std::unique_ptr<GameRun> game;  // the game's own systems
 
   ~Runtime() {
     if (world) world->Shutdown();
     ui.reset();
     if (world && renderer) world->RemoveSystem(*renderer);
-    if (world && autoplay) world->RemoveSystem(*autoplay);
-    autoplay.reset();
+    if (game) game->RemoveSystems();
+    game.reset();
     script.reset();
     renderer.reset();
     audio.reset();
@@ -197,10 +213,59 @@ struct Runtime {
   }
 };
 
+bool HoldsProject(const std::filesystem::path& folder) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(folder / "project.json", ec);
+}
+
 }  // namespace
 
-int RunGame(const GameOptions& options) {
+std::optional<std::filesystem::path> FindAssets(const GameOptions& options, const GameSetup& setup,
+                                                std::vector<std::filesystem::path>* looked_in) {
+  std::vector<std::filesystem::path> candidates;
+  if (!options.assets_dir.empty()) {
+    // Named on purpose: only that folder, so a test or a level maker never plays other assets.
+    candidates.push_back(options.assets_dir);
+  } else {
+    const std::filesystem::path exe = platform::Folders::ExecutableFolder();
+    if (!exe.empty()) {
+      candidates.push_back(exe / "assets");
+      // The prefix the program is installed in, wherever it was unpacked to.
+      candidates.push_back((exe / ".." / "share" / setup.name).lexically_normal());
+    }
+    if (!setup.install_prefix.empty()) {
+      std::filesystem::path configured = std::filesystem::path(setup.install_prefix) / "share" / setup.name;
+      if (std::find(candidates.begin(), candidates.end(), configured) == candidates.end())
+        candidates.push_back(configured);
+    }
+  }
+  if (looked_in) *looked_in = candidates;
+  for (const std::filesystem::path& c : candidates)
+    if (HoldsProject(c)) return c;
+  return std::nullopt;
+}
+
+int Main(int argc, const char* const* argv, const GameSetup& setup) {
+  GameOptions options;
+  if (auto code = ParseCommandLine(argc, argv, options, setup)) return *code;
+  return RunGame(options, setup);
+}
+
+int RunGame(const GameOptions& given, const GameSetup& setup) {
   using platform::Log;
+#if defined(__EMSCRIPTEN__)
+  // In a browser main() returns as soon as the page has the frame loop: the run's options (and
+  // below its runtime) live as long as the page. Its folders are the packed assets and the
+  // IndexedDB-backed data folder, and every committed write of the store is synced.
+  static GameOptions page_options;
+  page_options = given;
+  if (page_options.data_dir.empty()) page_options.data_dir = platform::web::kDataFolder;
+  if (page_options.assets_dir.empty()) page_options.assets_dir = platform::web::kAssetsFolder;
+  const GameOptions& options = page_options;
+  platform::web::WebStorage::SyncAfterEveryCommit();
+#else
+  const GameOptions& options = given;
+#endif
   std::vector<platform::LogSink*> added_sinks;
   struct SinkGuard {
     std::vector<platform::LogSink*>& sinks;
@@ -213,16 +278,38 @@ int RunGame(const GameOptions& options) {
       added_sinks.push_back(&Log::AddSink(std::make_unique<platform::FileLogSink>(options.log_file)));
       added_sinks.push_back(&Log::AddSink(std::make_unique<platform::StreamLogSink>(stderr)));
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "discpass: %s\n", e.what());
-      return 2;
+      std::fprintf(stderr, "%s: %s\n", setup.name.c_str(), e.what());
+      return kExitBadStart;
     }
   }
-  RegisterAllTypes();
+  RegisterFrameworkTypes();
+  {
+    static std::set<std::string> registered;
+    if (setup.register_types && registered.insert(setup.name).second) setup.register_types();
+  }
   CObjectPoolingSystem::KeepLogOn = options.keep_log;
 
-  Runtime rt;
+  std::vector<std::filesystem::path> looked_in;
+  std::optional<std::filesystem::path> assets = FindAssets(options, setup, &looked_in);
+  if (!assets) {
+    // Running an empty world instead would look like a broken game: say where we looked.
+    std::string where;
+    for (const std::filesystem::path& p : looked_in) where += (where.empty() ? "'" : ", '") + p.string() + "'";
+    if (!options.assets_dir.empty())
+      std::fprintf(stderr, "%s: no assets at %s (no project.json there)\n", setup.name.c_str(), where.c_str());
+    else
+      std::fprintf(stderr, "%s: no assets found (looked for a project.json in %s); name the folder with --assets DIR\n",
+                   setup.name.c_str(), where.c_str());
+    return kExitBadStart;
+  }
+
+  std::unique_ptr<platform::FrameTimer> own_timer;  // outlives the world that calls it
+  auto runtime = std::make_unique<Runtime>();
+  Runtime& rt = *runtime;
   try {
-    rt.folders = std::make_unique<platform::Folders>(options.data_dir, options.assets_dir);
+    std::filesystem::path data_dir = options.data_dir;
+    if (data_dir.empty()) data_dir = platform::Folders::DefaultDataFolder(setup.name, setup.organization);
+    rt.folders = std::make_unique<platform::Folders>(data_dir, *assets);
     rt.settings = std::make_unique<platform::SettingsStore>(rt.folders->Data() / "settings.db");
     rt.resources = std::make_unique<platform::Resources>(rt.folders->Assets() / "Resources");
     rt.resources->AddSynthesisedSounds();
@@ -234,24 +321,19 @@ int RunGame(const GameOptions& options) {
       return texture ? platform::ui::Sprite::FromTexture(*texture, std::string(name)) : nullptr;
     });
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "discpass: %s\n", e.what());
-    return 2;
+    std::fprintf(stderr, "%s: %s\n", setup.name.c_str(), e.what());
+    return kExitBadStart;
   }
   rt.haptics = platform::Haptics::CreateForThisDevice();
   platform::Haptics::SetBackend(rt.haptics.get());
 
-  bool have_project = std::filesystem::exists(rt.folders->Assets() / "project.json");
-  if (have_project) {
-    try {
-      rt.project = platform::ProjectSettings::Load(rt.folders->Assets());
-    } catch (const std::exception& e) {
-      // A broken project file is not something to play around: say what is wrong and stop.
-      std::fprintf(stderr, "discpass: %s\n", e.what());
-      return 2;
-    }
-  } else {
-    Log::DiagWarning("no project file at '" + (rt.folders->Assets() / "project.json").string() +
-                     "': running an empty world");
+  Log::DiagInfo("assets: '" + rt.folders->AssetsText() + "'");
+  try {
+    rt.project = platform::ProjectSettings::Load(rt.folders->Assets());
+  } catch (const std::exception& e) {
+    // A broken project file is not something to play around: say what is wrong and stop.
+    std::fprintf(stderr, "%s: %s\n", setup.name.c_str(), e.what());
+    return kExitBadStart;
   }
 
   std::unique_ptr<platform::Clock> clock;
@@ -270,6 +352,9 @@ int RunGame(const GameOptions& options) {
                                : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   platform::Random::Seed(seed);
   Log::DiagInfo("random seed " + std::to_string(seed));
+  platform::FrameTimer* timer = options.frame_timer;
+  if (!timer && options.frame_stats) timer = (own_timer = std::make_unique<platform::FrameTimer>(60)).get();
+  if (timer) world.AddSystem(*timer);
 
   rt.physics = std::make_unique<platform::PhysicsWorld>();
   {
@@ -284,15 +369,26 @@ int RunGame(const GameOptions& options) {
   world.AddSystem(*rt.audio);
 
   platform::RenderSystemOptions render_options;
-  bool wants_pictures = !options.screenshot.empty();
+  render_options.title = setup.title;
+  render_options.gles = options.gles;
+  bool wants_pictures = !options.screenshot.empty() || options.draws_pictures;
   if (!wants_pictures && !options.input_script.empty()) wants_pictures = true;  // scripts may take screenshots
-  if (!options.autoplay_overview.empty()) wants_pictures = true;
   if (options.headless) {
     render_options.backend = wants_pictures ? platform::RenderBackend::Offscreen : platform::RenderBackend::Null;
-  } else if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-    Log::DiagInfo("no display: rendering offscreen");
-    render_options.backend = platform::RenderBackend::Offscreen;
   }
+  // Otherwise a window where the video driver has a display, else offscreen (the renderer asks SDL).
+  if (options.screen_given) {
+    // Drawn at the size asked for; the window shrinks to the display if it must.
+    render_options.window_width = options.screen_width;
+    render_options.window_height = options.screen_height;
+  }
+#if defined(__EMSCRIPTEN__)
+  // The page's canvas, drawn at the size it is shown at.
+  if (glm::ivec2 canvas = platform::web::WebCanvas::PixelSize(); canvas.x >= 16 && canvas.y >= 16) {
+    render_options.window_width = canvas.x;
+    render_options.window_height = canvas.y;
+  }
+#endif
   rt.renderer = platform::CreateRenderSystem(render_options);
   Log::DiagInfo("renderer: " + rt.renderer->Description());
   world.AddSystem(*rt.renderer);
@@ -305,39 +401,47 @@ int RunGame(const GameOptions& options) {
     try {
       rt.script = std::make_unique<platform::InputScriptSystem>(platform::InputScript::Load(options.input_script));
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "discpass: %s\n", e.what());
-      return 2;
+      std::fprintf(stderr, "%s: %s\n", setup.name.c_str(), e.what());
+      return kExitBadStart;
     }
     // Before the window's events, so a script and a player can share a run.
     world.AddSystem(*rt.script);
   }
 
-  if (options.autoplay || !options.autoplay_overview.empty()) {
-    // Beside any script, before the window's events: its input reaches the frame like a finger's.
-    AutoplayOptions autoplay_options;
-    autoplay_options.overview_dir = options.autoplay_overview;
-    if (!autoplay_options.overview_dir.empty()) std::filesystem::create_directories(autoplay_options.overview_dir);
-    rt.autoplay = std::make_unique<AutoplaySystem>(autoplay_options);
-    world.AddSystem(*rt.autoplay);
+  // The game's own systems go beside any script, before the window's events.
+  rt.game = std::make_unique<GameRun>(options, world, *rt.renderer, *rt.resources, rt.folders->Assets());
+  if (setup.start) {
+    if (std::optional<int> code = setup.start(*rt.game)) return *code;
   }
 
-  if (options.sandbox) {
-    platform::BuildFlickSandbox(world);
-    AddSandboxPath(world);
-    Log::DiagInfo("physics sandbox: drag a disc back and release to flick it");
-  } else if (have_project) {
+  if (!rt.game->BuildListSkipped()) {
     rt.loader = std::make_unique<platform::SceneLoader>(rt.folders->Assets(), rt.resources.get(), &rt.project);
     world.SetBuildList(rt.loader->BuildList(rt.project));
-  }
-  if (options.sandbox) {
-  } else if (world.SceneCount() == 0) {
-    Log::DiagInfo("the build list is empty: running an empty world");
-  } else {
-    world.LoadScene(0);
+    if (options.show_touches) {
+      // Over every scene: made once, kept across loads.
+      try {
+        world.KeepAcrossLoads(rt.loader->InstantiatePrefab(world, "prefabs/guidance/ShowTouches.json"));
+      } catch (const std::exception& e) {
+        Log::DiagError(std::string("--show-touches: ") + e.what());
+      }
+    }
+    if (world.SceneCount() == 0) Log::DiagInfo("the build list is empty: running an empty world");
+    else world.LoadScene(0);
   }
 
   long long frames = options.frames;
-  if (frames < 0 && options.headless && !rt.script && !rt.autoplay) {
+#if defined(__EMSCRIPTEN__)
+  // The browser steps the world once per animation frame; the page being hidden pauses it.
+  platform::web::WebLoop::SetOnHide([] { platform::web::WebStorage::SyncNow(); });
+  Runtime* kept = runtime.release();
+  platform::web::WebLoop::Run(world, frames, [kept](int) {
+    kept->renderer->Finish();
+    Log::DiagInfo("ran " + std::to_string(platform::Time::FrameCount() + 1) + " frames, game time " +
+                  platform::NumberText(platform::Time::Now()) + " s");
+  });
+  return kExitOk;
+#endif
+  if (frames < 0 && options.headless && !rt.script && !rt.game->EndsByItself()) {
     Log::DiagInfo("headless with no --frames and no input script: running 600 frames");
     frames = 600;
   }
@@ -351,6 +455,9 @@ int RunGame(const GameOptions& options) {
     world.Run(frames);
   }
   rt.renderer->Finish();
+  if (own_timer)
+    std::printf("frames: %zu timed (after the first 60), median %.2f ms, 90th percentile %.2f ms\n", own_timer->Count(),
+                own_timer->MedianSeconds() * 1e3, own_timer->PercentileSeconds(0.9) * 1e3);
   Log::DiagInfo("ran " + std::to_string(platform::Time::FrameCount() + 1) + " frames, game time " +
                 platform::NumberText(platform::Time::Now()) + " s");
   return world.QuitCode();
