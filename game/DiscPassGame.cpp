@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "disc/RegisterDisc.h"
+#include "game/SandboxPath.h"
 #include "game/autoplay/Autoplay.h"
 #include "platform/core/Log.h"
 #include "platform/render/FlickSandbox.h"

@@ -1,7 +1,6 @@
 // The autoplay player end to end: the real game, headless, under a fixed step and seed, played by
 // pointer input through the authored levels.
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <stb/stb_image.h>
 #include <unistd.h>
 
