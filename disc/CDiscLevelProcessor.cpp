@@ -25,6 +25,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "services/CVibrationManager.h"
+#include "ui/CFirstLaunchTutorial.h"
 #include "ui/CGameplayUIBase.h"
 #include "ui/CProductSpecificGamePlayUI.h"
 #include "util/CObjectPoolingSystem.h"
@@ -202,7 +203,9 @@ void CDiscLevelProcessor::StartLevel() {
   FlyOver = nullptr;
   if (CCourseFlyOver* fly = CCourseFlyOver::Instance.Get(); fly && fly->Begin(*this)) {
     FlyOver = fly;
+    HoldFirstLaunchTutorial(true);
   } else {
+    HoldFirstLaunchTutorial(false);
     StartTutorialHand();
   }
 }
@@ -219,7 +222,14 @@ bool CDiscLevelProcessor::IsFlyOverRunning() const {
 void CDiscLevelProcessor::OnCourseFlyOverFinished() {
   FlyOver = nullptr;
   FrameCounter = 0;
+  HoldFirstLaunchTutorial(false);
   StartTutorialHand();
+}
+
+void CDiscLevelProcessor::HoldFirstLaunchTutorial(bool held) {
+  std::vector<CFirstLaunchTutorial*> tutorials;
+  GetSceneObject().GetComponentsInChildren(tutorials);
+  for (CFirstLaunchTutorial* t : tutorials) t->HoldStart(held);
 }
 
 bool CDiscLevelProcessor::IsAnyDiscPuttingBack() const {

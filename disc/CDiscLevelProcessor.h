@@ -179,7 +179,7 @@ class CDiscLevelProcessor : public CLevelProcessorBase {
   float PutBackArcHeightMeter = 0.9f;
   // The course fly-over of the level's start is running (no disc can be picked meanwhile).
   bool IsFlyOverRunning() const;
-  // The fly-over ended: the tutorial hand starts from here.
+  // The fly-over ended: the tutorial hand and a first-launch tutorial under the level start from here.
   void OnCourseFlyOverFinished();
   // A disc put back from the goal post is still on its arc.
   bool IsAnyDiscPuttingBack() const;
@@ -195,6 +195,7 @@ class CDiscLevelProcessor : public CLevelProcessorBase {
   platform::Ref<CCourseFlyOver> FlyOver;
   platform::Ref<CWinCoinSweep> WinCoinSweep;
   void StartTutorialHand();
+  void HoldFirstLaunchTutorial(bool held);
   void StartCoinSweep(platform::SceneObject& scoring_disc);
   // Draws the win bonus once per win, shows it on the win card and books it with the level's coins.
   void AwardWinBonus();

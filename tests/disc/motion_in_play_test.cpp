@@ -7,6 +7,7 @@
 #include "disc/CCourseFlyOver.h"
 #include "disc/CWinCoinSweep.h"
 #include "tests/disc/DiscTestWorld.h"
+#include "ui/CFirstLaunchTutorial.h"
 
 using namespace disctest;
 
@@ -102,6 +103,32 @@ TEST_F(FlyOver, APressHurriesItToItsEndAndPicksNothing) {
   // Play goes on as usual.
   w.Flick(w.Disc(*level, 0), {0.0f, 0.0f, -1.0f});
   EXPECT_EQ(w.Referee(*level).SelectedDiscState, EDiscState::OnMoving);
+}
+
+// A first-launch tutorial under the level waits for the flight: it teaches the throw with the discs
+// in view, and the press that hurries the flight does not count as the player's first press (which
+// would end the tutorial and store it as seen before it was shown).
+TEST_F(FlyOver, TheFirstLaunchTutorialWaitsForTheFlightAndOutlivesTheSkippingPress) {
+  platform::SceneObject& holder = w.World().CreateObject("FirstLaunchTutorial");
+  holder.SetParent(&level->GetSceneObject());
+  CFirstLaunchTutorial& tutorial = holder.AddComponent<CFirstLaunchTutorial>();
+  w.ShowAndStart(*level);
+  w.Step(10);
+  ASSERT_TRUE(fly->IsRunning());
+  EXPECT_FALSE(tutorial.Playing());
+  w.Press(w.Disc(*level, 0).GetTransform().Position());
+  w.Release();
+  FramesToEnd();
+  w.Step(2);
+  EXPECT_TRUE(tutorial.Playing());
+
+  // A later start of the level has no flight: the tutorial is not held back.
+  w.Processor(*level).EndLevel();
+  w.Step();
+  level->GetSceneObject().SetActive(false);
+  w.ShowAndStart(*level);
+  EXPECT_FALSE(fly->IsRunning());
+  EXPECT_TRUE(tutorial.Playing());
 }
 
 // Without a fly-over component, or with one switched off, a level starts as it always did.
