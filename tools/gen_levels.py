@@ -392,9 +392,11 @@ class Level:
             {"name": "Halfway", "components": [{"type": "CBannerMessage", "fields": {"Text": "Halfway!", "Color": "#FFE45C"}}]},
         ]
         if self.bonus:
+            # The intro's hands point at the discs: it waits out the camera's 2 s fly-over of the
+            # course at the level's first start.
             out.append({"prefab": "prefabs/guidance/BonusIntro.json", "name": "BonusIntro",
                         "addComponents": [{"type": "CEventTriggerEvent", "fields": {
-                            "ExecuteOn": "FirstFrame", "Delay": 0.5,
+                            "ExecuteOn": "FirstFrame", "Delay": 2.5,
                             "CallMethods": [{"Target": {"ref": path + "/BonusIntro"}, "Component": "CTouchGestureUI",
                                              "Method": "Play"}]}}]})
             return out

@@ -582,8 +582,9 @@ TEST_F(AppRoad, TheBonusRoundsIntroStartsFromItsLevelData) {
     fs::create_directory_symlink(game / "tutorials", dir / "tutorials");
     return dir;
   };
-  const std::string script = "1.0 click Canvas/MainMenu/PlayButton/Face\n2.2 screenshot " + Shot("intro") +
-                             "\n2.3 quit\n";
+  // The intro waits out the camera's fly-over of the course (2 s from the start).
+  const std::string script = "1.0 click Canvas/MainMenu/PlayButton/Face\n4.2 screenshot " + Shot("intro") +
+                             "\n4.3 quit\n";
   GameRun with = PlayWith(assets_with("bonus", level.dump()), "bonus", script, 1);
   ASSERT_EQ(with.exit_code, 0) << with.log;
   fs::rename(Shot("intro"), Shot("intro-wired"));
