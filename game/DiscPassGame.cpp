@@ -11,7 +11,6 @@
 #include "game/autoplay/Autoplay.h"
 #include "platform/core/Log.h"
 #include "platform/render/FlickSandbox.h"
-#include "game/SandboxPath.h"
 #include "ui/RegisterDiscUiTypes.h"
 
 namespace game {
