@@ -262,6 +262,8 @@ void AutoplaySystem::Play(platform::World& world, CDiscLevelProcessor& proc, CGa
     wait_until_ = now + 0.6;  // let the camera arrive
     return;
   }
+  // The camera flies over the course first; the picture and the throws wait for the rig.
+  if (proc.IsFlyOverRunning()) return;
   if (!options_.overview_dir.empty()) {
     Overview(world, proc, now);
     return;
@@ -278,7 +280,7 @@ void AutoplaySystem::Play(platform::World& world, CDiscLevelProcessor& proc, CGa
 
   switch (phase_) {
     case Phase::Idle: {
-      if (referee->SelectedDiscState != EDiscState::Idle) return;
+      if (referee->SelectedDiscState != EDiscState::Idle || !proc.CanPickDisc()) return;
       for (const auto& d : *proc.DiscGameObjects) {
         platform::RigidBody* rb = d ? d->GetComponent<platform::RigidBody>() : nullptr;
         if (rb && !rb->IsSleeping() && glm::length(rb->Velocity()) > 0.08f) return;

@@ -5,6 +5,7 @@
 #include "platform/physics/MeshBounds.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Curve.h"
 #include "platform/render/FlickSandbox.h"
 #include "platform/render/CameraRig.h"
 #include "platform/render/Light.h"
@@ -35,6 +36,7 @@ void RegisterRenderTypes() {
   TypeRegistry::Register<ShotSelector>();
   TypeRegistry::Register<FollowOffset>();
   TypeRegistry::Register<PerlinNoise>();
+  RegisterCurveWrapModeNames();
   // Material files name or number these; a number that is no kind is refused with its file.
   EnumNames::Register("Material", "Shader", {"Lit", "Unlit", "SkyGradient", "SkyTexture"});
   EnumNames::Register("Material", "Blend", {"Opaque", "Transparent", "Additive"});

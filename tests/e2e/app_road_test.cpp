@@ -476,11 +476,12 @@ class FirstLaunch : public AppRoad {
 // as seen, so the next launch plays without it; the menu's hand button brings it back at once.
 TEST_F(FirstLaunch, PlaysOnceStopsAtTheFirstPressAndCanBeReplayedFromTheMenu) {
   std::ostringstream first;
+  // The camera flies over the course for the level's first two seconds; the tutorial follows it.
   first << "1.0 click Canvas/MainMenu/PlayButton/Face\n"
-        << "2.5 screenshot " << Shot("tutorial") << "\n"
-        << "3.0 press 20 120\n3.05 release\n"
-        << "3.5 screenshot " << Shot("after-press") << "\n"
-        << "3.6 quit\n";
+        << "4.0 screenshot " << Shot("tutorial") << "\n"
+        << "4.5 press 20 120\n4.55 release\n"
+        << "5.0 screenshot " << Shot("after-press") << "\n"
+        << "5.1 quit\n";
   GameRun run1 = PlayShipped("first", first.str());
   ASSERT_EQ(run1.exit_code, 0) << run1.log;
   EXPECT_TRUE(Says(run1, "first-launch tutorial: shown on 'Scene01/Level01/FirstLaunchTutorial'")) << run1.log;
@@ -491,8 +492,8 @@ TEST_F(FirstLaunch, PlaysOnceStopsAtTheFirstPressAndCanBeReplayedFromTheMenu) {
 
   std::ostringstream second;
   second << "1.0 click Canvas/MainMenu/PlayButton/Face\n"
-         << "2.5 screenshot " << Shot("second") << "\n"
-         << "2.6 quit\n";
+         << "4.0 screenshot " << Shot("second") << "\n"
+         << "4.1 quit\n";
   GameRun run2 = PlayShipped("second", second.str());
   ASSERT_EQ(run2.exit_code, 0) << run2.log;
   EXPECT_FALSE(Says(run2, "first-launch tutorial: shown")) << run2.log;
@@ -500,8 +501,8 @@ TEST_F(FirstLaunch, PlaysOnceStopsAtTheFirstPressAndCanBeReplayedFromTheMenu) {
 
   std::ostringstream third;
   third << "1.0 click Canvas/MainMenu/TutorialButton/Face\n"
-        << "2.5 screenshot " << Shot("replayed") << "\n"
-        << "2.6 quit\n";
+        << "4.0 screenshot " << Shot("replayed") << "\n"
+        << "4.1 quit\n";
   GameRun run3 = PlayShipped("third", third.str());
   ASSERT_EQ(run3.exit_code, 0) << run3.log;
   EXPECT_TRUE(Says(run3, "first-launch tutorial: replay asked for")) << run3.log;
@@ -583,8 +584,9 @@ TEST_F(AppRoad, TheBonusRoundsIntroStartsFromItsLevelData) {
     fs::create_directory_symlink(game / "tutorials", dir / "tutorials");
     return dir;
   };
-  const std::string script = "1.0 click Canvas/MainMenu/PlayButton/Face\n2.2 screenshot " + Shot("intro") +
-                             "\n2.3 quit\n";
+  // The intro waits out the camera's fly-over of the course (2 s from the start).
+  const std::string script = "1.0 click Canvas/MainMenu/PlayButton/Face\n4.2 screenshot " + Shot("intro") +
+                             "\n4.3 quit\n";
   GameRun with = PlayWith(assets_with("bonus", level.dump()), "bonus", script, 1);
   ASSERT_EQ(with.exit_code, 0) << with.log;
   fs::rename(Shot("intro"), Shot("intro-wired"));

@@ -4,14 +4,13 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "tests/platform/storage/TempDir.h"
 
 namespace {
 
@@ -84,9 +83,9 @@ GameRun PlayAndPicture(const fs::path& dir, bool gles) {
 }
 
 TEST(Gles, TheMenuAndALevelLookAsOnDesktopOpenGl) {
-  // Its own folder: the same test of another checkout may run beside it.
-  const testutil::TempDir temp;
-  const fs::path root = temp.Path();
+  // A folder of this process's own: other builds on the machine run this test at the same time.
+  const fs::path root = fs::path(::testing::TempDir()) / ("discpass-gles-test-" + std::to_string(::getpid()));
+  fs::remove_all(root);
   const GameRun desktop = PlayAndPicture(root / "desktop", false);
   const GameRun es = PlayAndPicture(root / "es", true);
   ASSERT_EQ(desktop.exit_code, 0) << desktop.log;
@@ -110,6 +109,7 @@ TEST(Gles, TheMenuAndALevelLookAsOnDesktopOpenGl) {
     EXPECT_LT(d.off_share, 0.005);
     std::printf("%s: mean difference %.3f, %.4f%% of pixels more than 32 apart\n", name, d.mean, d.off_share * 100.0);
   }
+  fs::remove_all(root);
 }
 
 }  // namespace
