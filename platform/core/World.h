@@ -44,6 +44,11 @@ class FrameSystem {
   virtual void ComponentDestroyed(World&, Component&) {}
   // A scene was unloaded and the next one is about to be built.
   virtual void SceneUnloaded(World&) {}
+  // The scene's build failed (`what` says why); the world holds only the kept objects.
+  virtual void SceneLoadFailed(World&, const std::string& scene, const std::string& what) {
+    (void)scene;
+    (void)what;
+  }
 };
 
 // One entry of the build list: a name and what builds the scene's objects.
@@ -133,6 +138,10 @@ class World {
   void ActivateRootsTogether(const std::vector<std::pair<SceneObject*, bool>>& roots);
   void LoadScene(int build_index);
   void LoadScene(std::string_view name);
+  // Runs `build` as a scene load runs its build: objects made in it get no creation hooks, so
+  // none of their code runs (the level check builds authored data this way, to look at it
+  // without playing it). The caller destroys them.
+  void BuildWithoutHooks(const std::function<void()>& build);
   // -1 before the first load.
   int ActiveSceneIndex() const { return active_scene_; }
   std::string ActiveSceneName() const;
