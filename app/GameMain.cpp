@@ -13,6 +13,7 @@
 #include "app/CrashContextSystem.h"
 #include "app/DebugCrashTrigger.h"
 #include "app/LevelCheck.h"
+#include "app/LevelWatcher.h"
 #include "app/RegisterApp.h"
 #include "app/SceneErrorCard.h"
 #include "debug/RegisterDebugTypes.h"
@@ -243,6 +244,7 @@ struct Runtime {
   std::unique_ptr<platform::World> world;
   std::unique_ptr<CrashContextSystem> crash_context;
   std::unique_ptr<SceneErrorCard> error_card;
+  std::unique_ptr<LevelWatcher> watcher;
 #ifndef NDEBUG
   std::unique_ptr<DebugCrashTrigger> crash_trigger;
 #endif
@@ -264,6 +266,7 @@ struct Runtime {
     if (world && recorder) world->RemoveSystem(*recorder);
     if (world && crash_context) world->RemoveSystem(*crash_context);
     if (world && error_card) world->RemoveSystem(*error_card);
+    if (world && watcher) world->RemoveSystem(*watcher);
 #ifndef NDEBUG
     if (world && crash_trigger) world->RemoveSystem(*crash_trigger);
 #endif
@@ -599,6 +602,14 @@ int RunGame(const GameOptions& given, const GameSetup& setup) {
       } catch (const std::exception& e) {
         Log::DiagError(std::string("--show-touches: ") + e.what());
       }
+    }
+    if (options.watch) {
+      platform::Resources* resources = rt.resources.get();
+      rt.watcher = std::make_unique<LevelWatcher>(rt.folders->Assets(), *rt.loader, *rt.resources, rt.project, [resources] {
+        resources->ForgetFiles();
+        RegisterMaterialFiles(*resources);
+      });
+      world.AddSystem(*rt.watcher);
     }
     if (world.SceneCount() == 0) Log::DiagInfo("the build list is empty: running an empty world");
     else world.LoadScene(0);

@@ -45,13 +45,31 @@ bool IsTypedResourceFile(const fs::path& file) {
 
 LevelCheck::Result LevelCheck::Run(const fs::path& assets, platform::Resources& resources,
                                    const platform::ProjectSettings& project) {
+  std::vector<std::string> resource_files;
+  for (const std::string& file : JsonFilesUnder(resources.Folder(), "."))
+    if (IsTypedResourceFile(resources.Folder() / file)) resource_files.push_back(file);
+  return Check(assets, resources, project, project.scenes, JsonFilesUnder(assets, "prefabs"), resource_files);
+}
+
+LevelCheck::Result LevelCheck::RunScene(const fs::path& assets, platform::Resources& resources,
+                                        const platform::ProjectSettings& project, const std::string& scene_file,
+                                        const std::vector<std::string>& resource_files) {
+  std::vector<std::string> typed;
+  for (const std::string& file : resource_files)
+    if (IsTypedResourceFile(resources.Folder() / file)) typed.push_back(file);
+  return Check(assets, resources, project, {scene_file}, {}, typed);
+}
+
+LevelCheck::Result LevelCheck::Check(const fs::path& assets, platform::Resources& resources,
+                                     const platform::ProjectSettings& project, const std::vector<std::string>& scenes,
+                                     const std::vector<std::string>& prefabs,
+                                     const std::vector<std::string>& resource_files) {
   Result result;
   platform::AssetProblems problems(platform::AssetProblems::Mode::Collect);
 
   // Typed resource files (materials, clips...): one fault each, as the resource loader reports it.
   const fs::path resource_root = resources.Folder();
-  for (const std::string& file : JsonFilesUnder(resource_root, ".")) {
-    if (!IsTypedResourceFile(resource_root / file)) continue;
+  for (const std::string& file : resource_files) {
     ++result.resource_files;
     std::string key = file;
     key.erase(key.size() - 5);  // ".json"
@@ -59,6 +77,9 @@ LevelCheck::Result LevelCheck::Run(const fs::path& assets, platform::Resources& 
     platform::Object* loaded = resources.FindResource(key, why);
     const std::string shown = "Resources/" + file;
     if (!loaded) {
+      // The resource loader names the file by its full path; the check names it from the assets.
+      const std::string full = "'" + (resource_root / file).string() + "': ";
+      if (why.rfind(full, 0) == 0) why.erase(0, full.size());
       problems.Report(platform::AssetError(shown, "", "", why));
     } else if (dynamic_cast<platform::TextAsset*>(loaded)) {
       problems.Report(platform::AssetError(shown, "", "", "is not a typed resource file (bad JSON, or no known \"type\")"));
@@ -66,7 +87,7 @@ LevelCheck::Result LevelCheck::Run(const fs::path& assets, platform::Resources& 
   }
 
   // Scenes and prefabs, built in a world of their own with every creation hook held back.
-  platform::World world;
+  platform::World world{platform::World::Scratch{}};
   platform::SceneLoader loader(assets, &resources, &project);
   loader.SetProblems(&problems);
   const auto build = [&](const std::function<void()>& load) {
@@ -80,11 +101,11 @@ LevelCheck::Result LevelCheck::Run(const fs::path& assets, platform::Resources& 
     }
     while (world.Roots().size() > before) world.DestroyImmediate(*world.Roots().back());
   };
-  for (const std::string& scene : project.scenes) {
+  for (const std::string& scene : scenes) {
     ++result.scenes;
     build([&] { loader.LoadScene(world, scene); });
   }
-  for (const std::string& prefab : JsonFilesUnder(assets, "prefabs")) {
+  for (const std::string& prefab : prefabs) {
     ++result.prefabs;
     build([&] { loader.PrefabTemplate(world, prefab); });
   }
@@ -100,9 +121,9 @@ std::string LevelCheck::Summary(const Result& r) {
   };
   const std::string what = count(r.scenes, "scene", "scenes") + ", " + count(r.prefabs, "prefab", "prefabs") +
                            " and " + count(r.resource_files, "resource file", "resource files");
-  if (r.problems.empty()) return "check: no problems in the project file, " + what;
-  return "check: " + count(static_cast<int>(r.problems.size()), "problem", "problems") + " in the project file, " +
-         what;
+  const std::string checked = " (checked the project file, " + what + ")";
+  if (r.problems.empty()) return "check: no problems" + checked;
+  return "check: " + count(static_cast<int>(r.problems.size()), "problem", "problems") + checked;
 }
 
 }  // namespace game

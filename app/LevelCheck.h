@@ -26,8 +26,18 @@ class LevelCheck {
   // `assets` holds project.json (already read into `project`), scenes/, prefabs/ and Resources/.
   static Result Run(const std::filesystem::path& assets, platform::Resources& resources,
                     const platform::ProjectSettings& project);
-  // "check: no problems in 3 scenes, 41 prefabs and 12 resource files" and the like.
+  // What --watch looks at before it reloads a level: one scene file (with the prefabs it uses) and
+  // the typed resource files given (paths under Resources/, "Disc/Materials/Red.json").
+  static Result RunScene(const std::filesystem::path& assets, platform::Resources& resources,
+                         const platform::ProjectSettings& project, const std::string& scene_file,
+                         const std::vector<std::string>& resource_files);
+  // "check: 2 problems (checked the project file, 3 scenes, 33 prefabs and 33 resource files)".
   static std::string Summary(const Result& result);
+
+ private:
+  static Result Check(const std::filesystem::path& assets, platform::Resources& resources,
+                      const platform::ProjectSettings& project, const std::vector<std::string>& scenes,
+                      const std::vector<std::string>& prefabs, const std::vector<std::string>& resource_files);
 };
 
 }  // namespace game

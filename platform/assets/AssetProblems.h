@@ -2,7 +2,8 @@
 // Where the loaders report faults in authored data. By default the first fault is thrown as it
 // always was: a load stops there and takes back what it made. Collecting (the level check,
 // --check), every fault is kept and the load goes on past it, leaving out what is bad, so one run
-// lists them all. A fault reported twice (a prefab used in many places) is kept once.
+// lists them all. A fault reported again, the same file, object, field and problem (a prefab
+// instanced in many places), is kept once, as it was first reported.
 #include <cstddef>
 #include <string>
 #include <vector>

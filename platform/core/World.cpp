@@ -40,6 +40,8 @@ World::World(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
   current_world = this;
 }
 
+World::World(Scratch) : clock_(std::make_unique<FixedClock>(1.0 / 60.0)), scratch_(true) {}
+
 void World::DestroyEverything() {
   pending_scene_ = -1;
   while (!roots_.empty()) DestroyNow(*roots_.back());
@@ -64,7 +66,7 @@ World::~World() {
   systems_.clear();
   DestroyEverything();
   objects_.clear();
-  if (current_world == this) current_world = previous_current_;
+  if (!scratch_ && current_world == this) current_world = previous_current_;
 }
 
 World* World::Current() { return current_world; }

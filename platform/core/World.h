@@ -63,6 +63,10 @@ class World {
  public:
   // A fixed clock of 1/60 s per frame unless one is given.
   explicit World(std::unique_ptr<Clock> clock = nullptr);
+  // A world that only holds objects built to be looked at (the level check; --watch checking an
+  // edit while the game runs): it leaves the game's clocks, input and current world alone.
+  struct Scratch {};
+  explicit World(Scratch);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -233,6 +237,7 @@ class World {
   bool quit_requested_ = false;
   int quit_code_ = 0;
   World* previous_current_ = nullptr;
+  bool scratch_ = false;
 };
 
 }  // namespace platform

@@ -361,7 +361,7 @@ TEST_F(AppRoad, CoinsOfTheShippedLevelsAreBookedOnceAndCarriedIntoTheNextRun) {
 
 // A scene with a bad value is refused with one message naming the file, the object and the field;
 // the game goes on (with nothing loaded) instead of crashing.
-TEST_F(AppRoad, ASceneWithABadFieldIsReportedByFileObjectAndField) {
+TEST_F(AppRoad, ASceneWithABadFieldIsReportedByFileObjectAndFieldOnAnErrorCard) {
   const fs::path broken = root_ / "broken-assets";
   fs::create_directories(broken / "scenes");
   fs::create_directories(broken / "prefabs");
@@ -375,12 +375,14 @@ TEST_F(AppRoad, ASceneWithABadFieldIsReportedByFileObjectAndField) {
   fs::create_symlink(game / "prefabs/ui", broken / "prefabs/ui");
   fs::create_directory_symlink(game / "Resources", broken / "Resources");
 
-  GameRun run = PlayWith(broken, "broken", "1.0 quit\n", 1);
-  EXPECT_EQ(run.exit_code, 0) << run.log;
+  // The player sees a card naming the scene, not an empty world, and the run ends with an error.
+  GameRun run = PlayWith(broken, "broken", "0.5 screenshot " + Shot("broken") + "\n1.0 quit\n", 1);
+  EXPECT_EQ(run.exit_code, 1) << run.log;
   EXPECT_NE(run.log.find("scene 'Broken' failed to load: scenes/Broken.json: object 'GameRig/App', field "
                          "'CProductSpecificGamePlayUI.FailEmojiCamDistaceMeter'"),
             std::string::npos)
       << run.log;
+  ExpectShown("broken", {{"the red error card", 540, 1300, 0xC7384A}, {"the dimmed screen", 40, 40, 0x12141F}});
 }
 
 // ---- the disc-skin shop ----
