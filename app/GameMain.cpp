@@ -26,6 +26,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Clock.h"
+#include "platform/core/FrameTimer.h"
 #include "platform/core/CrashReporter.h"
 #include "platform/core/Input.h"
 #include "platform/core/InputScript.h"
@@ -58,6 +59,13 @@
 #include "util/CObjectPoolingSystem.h"
 #include "util/RegisterUtilTypes.h"
 #include "ui/RegisterMenuTypes.h"
+
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/WebCanvas.h"
+#include "platform/web/WebFiles.h"
+#include "platform/web/WebLoop.h"
+#include "platform/web/WebStorage.h"
+#endif
 
 namespace game {
 
@@ -95,6 +103,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
                  "Debug builds: pressing F12 crashes the game (segv, abort, throw or check) to try the crash report")
       ->check(CLI::IsMember({"segv", "abort", "throw", "check"}));
 #endif
+  app.add_flag("--frame-stats", out.frame_stats, "At the end, print the frames' median and 90th-percentile time");
   if (setup.add_options) setup.add_options(app, out);
   try {
     app.parse(argc, argv);
@@ -121,6 +130,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
         throw CLI::ValidationError("--screen", "'" + screen + "' is not WxH with sizes from 16 to 16384, e.g. 1080x1920");
       out.screen_width = w;
       out.screen_height = h;
+      out.screen_given = true;
     }
   } catch (const CLI::ParseError& e) {
     // Help and --version end the program normally; every other parse error is a bad command
@@ -358,7 +368,20 @@ int Main(int argc, const char* const* argv, const GameSetup& setup) {
 
 int RunGame(const GameOptions& given, const GameSetup& setup) {
   using platform::Log;
-  GameOptions options = given;
+#if defined(__EMSCRIPTEN__)
+  // In a browser main() returns as soon as the page has the frame loop: the run's options (and
+  // below its runtime) live as long as the page. Its folders are the packed assets and the
+  // IndexedDB-backed data folder, and every committed write of the store is synced.
+  static GameOptions page_options;
+  page_options = given;
+  if (page_options.data_dir.empty()) page_options.data_dir = platform::web::kDataFolder;
+  if (page_options.assets_dir.empty()) page_options.assets_dir = platform::web::kAssetsFolder;
+  GameOptions& options = page_options;
+  platform::web::WebStorage::SyncAfterEveryCommit();
+#else
+  GameOptions own_options = given;
+  GameOptions& options = own_options;
+#endif
   if (options.check) {
     // The check plays nothing a player sees and nothing that differs between runs: headless, the
     // fixed step and seed the autoplay wins under, and a data folder of its own.
@@ -407,7 +430,9 @@ int RunGame(const GameOptions& given, const GameSetup& setup) {
     return kExitBadStart;
   }
 
-  Runtime rt;
+  std::unique_ptr<platform::FrameTimer> own_timer;  // outlives the world that calls it
+  auto runtime = std::make_unique<Runtime>();
+  Runtime& rt = *runtime;
   std::optional<platform::Replay> replay;
   if (!options.replay.empty()) {
     try {
@@ -540,6 +565,9 @@ int RunGame(const GameOptions& given, const GameSetup& setup) {
 
   platform::Random::Seed(seed);
   Log::DiagInfo("random seed " + std::to_string(seed));
+  platform::FrameTimer* timer = options.frame_timer;
+  if (!timer && options.frame_stats) timer = (own_timer = std::make_unique<platform::FrameTimer>(60)).get();
+  if (timer) world.AddSystem(*timer);
 
   rt.physics = std::make_unique<platform::PhysicsWorld>();
   {
@@ -562,6 +590,18 @@ int RunGame(const GameOptions& given, const GameSetup& setup) {
     render_options.backend = wants_pictures ? platform::RenderBackend::Offscreen : platform::RenderBackend::Null;
   }
   // Otherwise a window where the video driver has a display, else offscreen (the renderer asks SDL).
+  if (options.screen_given) {
+    // Drawn at the size asked for; the window shrinks to the display if it must.
+    render_options.window_width = options.screen_width;
+    render_options.window_height = options.screen_height;
+  }
+#if defined(__EMSCRIPTEN__)
+  // The page's canvas, drawn at the size it is shown at.
+  if (glm::ivec2 canvas = platform::web::WebCanvas::PixelSize(); canvas.x >= 16 && canvas.y >= 16) {
+    render_options.window_width = canvas.x;
+    render_options.window_height = canvas.y;
+  }
+#endif
   rt.renderer = platform::CreateRenderSystem(render_options);
   Log::DiagInfo("renderer: " + rt.renderer->Description());
   world.AddSystem(*rt.renderer);
@@ -616,6 +656,17 @@ int RunGame(const GameOptions& given, const GameSetup& setup) {
   }
 
   long long frames = options.frames;
+#if defined(__EMSCRIPTEN__)
+  // The browser steps the world once per animation frame; the page being hidden pauses it.
+  platform::web::WebLoop::SetOnHide([] { platform::web::WebStorage::SyncNow(); });
+  Runtime* kept = runtime.release();
+  platform::web::WebLoop::Run(world, frames, [kept](int) {
+    kept->renderer->Finish();
+    Log::DiagInfo("ran " + std::to_string(platform::Time::FrameCount() + 1) + " frames, game time " +
+                  platform::NumberText(platform::Time::Now()) + " s");
+  });
+  return kExitOk;
+#endif
   if (frames < 0 && options.headless && !rt.script && !rt.player && !rt.game->EndsByItself()) {
     Log::DiagInfo("headless with no --frames and no input script: running 600 frames");
     frames = 600;
@@ -631,6 +682,9 @@ int RunGame(const GameOptions& given, const GameSetup& setup) {
   }
   rt.renderer->Finish();
   rt.recorder->FinishStream(rt.recorder->FramesRecorded());
+  if (own_timer)
+    std::printf("frames: %zu timed (after the first 60), median %.2f ms, 90th percentile %.2f ms\n", own_timer->Count(),
+                own_timer->MedianSeconds() * 1e3, own_timer->PercentileSeconds(0.9) * 1e3);
   Log::DiagInfo("ran " + std::to_string(rt.recorder->FramesRecorded()) + " frames, game time " +
                 platform::NumberText(platform::Time::Now()) + " s");
   return world.QuitCode();

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class FrameTimer;
+}
+
 namespace game {
 
 struct GameOptions {
@@ -14,6 +18,7 @@ struct GameOptions {
   std::optional<uint64_t> seed;     // unset: from the clock
   int screen_width = 1080;
   int screen_height = 1920;
+  bool screen_given = false;       // --screen: a window draws at that size too (else 540 x 960)
   std::string data_dir;  // empty: the platform's data folder for the game (Folders::DefaultDataFolder)
   std::string assets_dir;  // empty: looked for next to the executable, then under share/<name>
   std::string log_file;
@@ -25,6 +30,8 @@ struct GameOptions {
   bool gles = false;               // an OpenGL ES 3.0 context instead of desktop OpenGL 3.3 core
   // Headless frames are drawn offscreen (not skipped) because something of the run takes pictures.
   bool draws_pictures = false;
+  bool frame_stats = false;        // print the frames' median and 90th-percentile time at the end
+  platform::FrameTimer* frame_timer = nullptr;  // set (benchmarks): times the frames; outlives the run
 
   // ---- Record, replay, check, watch (docs/replay-format.md, docs/command-line.md) ----
   std::string record;              // --record FILE: the replay of this run, written as it plays

@@ -1,6 +1,7 @@
 #include "game/DiscPassGame.h"
 
 int main(int argc, char** argv) {
-  game::DiscPassOptions options;
+  // Static: in a browser the run goes on after main() has returned.
+  static game::DiscPassOptions options;
   return game::Main(argc, argv, game::DiscPassGame(options));
 }

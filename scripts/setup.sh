@@ -12,6 +12,8 @@ PACKAGES=(
   libegl1 libegl-mesa0 libgl1-mesa-dri libgles2 fonts-dejavu-core fontconfig
   # packaging: the .deb (dpkg-shlibdeps, file) and the checks of the installed desktop files
   dpkg-dev file desktop-file-utils appstream
+  # instruction counts of the benchmarks (docs/performance.md)
+  valgrind
   # stack traces in crash reports
   libunwind-dev
 )

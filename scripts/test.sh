@@ -111,4 +111,8 @@ cat "$pkg/deb-run.txt"
 rm -rf "$outside"
 phase "package"
 
+# The browser build and its test in headless Chromium (the libraries' web build is cached).
+bash scripts/web-test.sh build/asan/game/discpass
+phase "web build and browser test"
+
 echo "== all passed in $((SECONDS - total_start)) s"

@@ -19,7 +19,7 @@
 #include "platform/core/StackTrace.h"
 #include "platform/core/Time.h"
 
-#if defined(__unix__) || defined(__APPLE__)
+#if (defined(__unix__) || defined(__APPLE__)) && !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -94,11 +94,13 @@ struct Buf {
     text[n] = '\0';
     return *this;
   }
-  Buf& Fixed(double v, int digits) {
-    auto r = std::to_chars(text + n, text + sizeof text - 1, v, std::chars_format::fixed, digits);
-    if (r.ec == std::errc{}) n = static_cast<size_t>(r.ptr - text);
-    text[n] = '\0';
-    return *this;
+  // Seconds with three decimals, in integer arithmetic (no locale, no floating-point formatting).
+  Buf& Millis(double seconds) {
+    const long long ms = static_cast<long long>(seconds * 1000.0 + 0.5);
+    Num(ms / 1000).Add(".");
+    const int frac = static_cast<int>(ms % 1000);
+    char d[3] = {static_cast<char>('0' + frac / 100), static_cast<char>('0' + frac / 10 % 10), static_cast<char>('0' + frac % 10)};
+    return Add(d, 3);
   }
   Buf& Two(int v) {
     char d[2] = {static_cast<char>('0' + (v / 10) % 10), static_cast<char>('0' + v % 10)};
@@ -168,8 +170,8 @@ void WriteReport(const char* what, int skip_frames) {
   if (int fd = OpenIn(folder.text, "report.txt"); fd >= 0) {
     Buf line;
     line.Add(s.program).Add(" crashed: ").Add(what).Add("\n");
-    line.Add("frame ").Num(t.frame_count).Add(", game time ").Fixed(t.frame_time, 3).Add(" s, real time ")
-        .Fixed(t.unscaled_time, 3).Add(" s since the start\n");
+    line.Add("frame ").Num(t.frame_count).Add(", game time ").Millis(t.frame_time).Add(" s, real time ")
+        .Millis(t.unscaled_time).Add(" s since the start\n");
     if (s.recorder) line.Add("seed ").Num(s.recorder->Header().seed).Add("\n");
     line.Add("scene ").Add(s.scene[0] ? s.scene : "(none loaded)").Add("\n");
     line.Add("level ").Add(s.level[0] ? s.level : "(none started)").Add("\n");

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/core/CharConv.h"
 #include "platform/core/ScriptLines.h"
 
 namespace platform {
@@ -30,7 +31,7 @@ class LineOut {
   }
   template <class T>
   LineOut& Number(T value) {
-    auto [ptr, ec] = std::to_chars(p_, end_, value);
+    auto [ptr, ec] = ToChars(p_, end_, value);
     if (ec != std::errc{}) {
       full_ = true;
       return *this;

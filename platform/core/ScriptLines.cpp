@@ -5,6 +5,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "platform/core/CharConv.h"
+
 namespace platform {
 
 std::vector<std::string_view> SplitScriptWords(std::string_view text) {
@@ -65,7 +67,7 @@ ScriptNumberFault ParseNumberAs(std::string_view word, T& out) {
   // from_chars takes no '+'; a leading plus before the number is still plain arithmetic.
   if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') text.remove_prefix(1);
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::general);
+  auto [ptr, ec] = FromChars(text.data(), end, out);
   if (ec == std::errc::result_out_of_range) return ScriptNumberFault::OutOfRange;
   if (ec != std::errc{} || ptr != end) return ScriptNumberFault::NotANumber;
   if (!std::isfinite(out)) return ScriptNumberFault::NotFinite;

@@ -11,6 +11,11 @@
 #include <unistd.h>
 #endif
 
+// Never in the browser: WebAssembly has no stack to walk this way.
+#if defined(DP_HAVE_LIBUNWIND) && defined(__EMSCRIPTEN__)
+#undef DP_HAVE_LIBUNWIND
+#endif
+
 #if defined(DP_HAVE_LIBUNWIND)
 #define UNW_LOCAL_ONLY
 #include <libunwind.h>

@@ -56,7 +56,7 @@ std::filesystem::path Folders::DefaultDataFolder(std::string_view app, std::stri
 #else
   const std::string organization(org);
   if (char* pref = SDL_GetPrefPath(organization.c_str(), name.c_str())) {
-    std::filesystem::path folder = std::filesystem::u8path(pref);
+    std::filesystem::path folder(reinterpret_cast<const char8_t*>(pref));  // UTF-8 (u8path is deprecated in C++20)
     SDL_free(pref);
     return folder;
   }
@@ -67,7 +67,7 @@ std::filesystem::path Folders::DefaultDataFolder(std::string_view app, std::stri
 std::filesystem::path Folders::ExecutableFolder() {
   char* base = SDL_GetBasePath();
   if (base == nullptr) return {};
-  std::filesystem::path folder = std::filesystem::u8path(base);
+  std::filesystem::path folder(reinterpret_cast<const char8_t*>(base));  // UTF-8
   SDL_free(base);
   return folder;
 }

@@ -1,6 +1,8 @@
 #include "platform/ui/FontLibrary.h"
 
+#if !defined(__EMSCRIPTEN__)  // the browser build ships its fonts (platform/web/WebFontMatch.cpp)
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <map>
 #include <set>
@@ -49,6 +51,7 @@ std::shared_ptr<Font> LoadOnce(const std::string& path, const char* what) {
 
 }  // namespace
 
+#if !defined(__EMSCRIPTEN__)
 std::string FontLibrary::Match(std::string_view pattern) {
   if (!FcInit()) return "";
   std::string pat(pattern);
@@ -67,6 +70,7 @@ std::string FontLibrary::Match(std::string_view pattern) {
   FcPatternDestroy(p);
   return file;
 }
+#endif
 
 std::shared_ptr<Font> FontLibrary::Get(std::string_view file, bool bold) {
   State& s = S();

@@ -1,7 +1,7 @@
 #include "platform/ui/UiRenderer.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +79,9 @@ struct UiRenderer::Gl {
   GLint u_screen = -1, u_texture = -1;
   size_t vbo_capacity = 0, ebo_capacity = 0;
   uint64_t atlas_version = 0, atlas_size_version = 0;
+#if defined(__EMSCRIPTEN__)
+  std::vector<uint8_t> atlas_rgba;  // the upload's staging rows, kept between uploads
+#endif
   struct Texture {
     GLuint name = 0;
     uint64_t version = 0;
@@ -92,7 +95,7 @@ struct UiRenderer::Gl {
     // The shader lives in the GL backend's table with the others, one source for GLSL 3.30 core
     // and GLSL ES 3.00; the version line follows the current context.
     std::string error;
-    program = gl::BuildProgram(gl::InterfaceSource(), !epoxy_is_desktop_gl(), error);
+    program = gl::BuildProgram(gl::InterfaceSource(), gl::ContextIsEs(), error);
     if (program == 0) {
       Log::DiagError("ui: " + error + "; the interface is not drawn");
       return false;
@@ -125,12 +128,14 @@ struct UiRenderer::Gl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+#if !defined(__EMSCRIPTEN__)  // WebGL 2 has no swizzle: UploadAtlas writes (1, 1, 1, distance)
     // One channel read as (1, 1, 1, distance).
     // One parameter per channel: OpenGL ES 3.0 has no GL_TEXTURE_SWIZZLE_RGBA.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+#endif
     return true;
   }
 
@@ -153,6 +158,25 @@ struct UiRenderer::Gl {
     glBindTexture(GL_TEXTURE_2D, atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     bool mine = last_atlas_owner == this;
+#if defined(__EMSCRIPTEN__)
+    // WebGL 2 has no texture swizzle: the atlas goes up as (1, 1, 1, distance) texels instead.
+    auto expanded = [&](int y0, int rows) {
+      const size_t n = static_cast<size_t>(rows) * a.Size();
+      atlas_rgba.resize(n * 4);
+      const uint8_t* src = a.Pixels() + static_cast<size_t>(y0) * a.Size();
+      for (size_t i = 0; i < n; ++i) {
+        atlas_rgba[i * 4 + 0] = atlas_rgba[i * 4 + 1] = atlas_rgba[i * 4 + 2] = 255;
+        atlas_rgba[i * 4 + 3] = src[i];
+      }
+      return atlas_rgba.data();
+    };
+    if (a.SizeVersion() != atlas_size_version || !mine || a.DirtyBegin() == a.DirtyEnd()) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, a.Size(), a.Size(), 0, GL_RGBA, GL_UNSIGNED_BYTE, expanded(0, a.Size()));
+    } else {
+      int y0 = a.DirtyBegin(), rows = a.DirtyEnd() - a.DirtyBegin();
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, a.Size(), rows, GL_RGBA, GL_UNSIGNED_BYTE, expanded(y0, rows));
+    }
+#else
     if (a.SizeVersion() != atlas_size_version || !mine || a.DirtyBegin() == a.DirtyEnd()) {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.Size(), a.Size(), 0, GL_RED, GL_UNSIGNED_BYTE, a.Pixels());
     } else {
@@ -160,6 +184,7 @@ struct UiRenderer::Gl {
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, a.Size(), rows, GL_RED, GL_UNSIGNED_BYTE,
                       a.Pixels() + static_cast<size_t>(y0) * a.Size());
     }
+#endif
     a.ClearDirty();
     last_atlas_owner = this;
     atlas_version = a.Version();

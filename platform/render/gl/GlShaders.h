@@ -2,13 +2,13 @@
 // Internal to the GL backend: the shaders, written once for both OpenGL 3.3 core and OpenGL ES
 // 3.0 (the mobile path). Each source is the body; a prefix adds the version line and, for ES,
 // the precision statements.
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include <string>
 
 namespace platform::gl {
 
-enum class ShaderId { Lit, Unlit, Sky, Shadow, Copy, Bright, Blur, Motion, Composite, Overlay, Count };
+enum class ShaderId { Lit, Unlit, Sky, Shadow, Copy, Bright, Blur, Motion, Composite, Overlay, Smooth, Count };
 
 struct ShaderSource {
   const char* name;

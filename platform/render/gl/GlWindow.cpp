@@ -1,6 +1,6 @@
 #include "platform/render/gl/GlWindow.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include <cstring>
 
@@ -38,10 +38,15 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowRequest& request, std::stri
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  w->window_ = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                request.width, request.height, flags);
+  // The size asked for, shrunk to the display when it is larger (shape kept); offscreen, as asked.
+  glm::ivec2 usable(0, 0);
+  SDL_Rect bounds;
+  if (!request.offscreen && SDL_GetDisplayUsableBounds(0, &bounds) == 0) usable = {bounds.w, bounds.h};
+  const glm::ivec2 size = FitWindow({request.width, request.height}, usable);
+  w->window_ = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                size.y, flags);
   if (!w->window_) {
-    error = "window " + std::to_string(request.width) + " x " + std::to_string(request.height) + " on the " +
+    error = "window " + std::to_string(size.x) + " x " + std::to_string(size.y) + " on the " +
             w->driver_ + " driver failed: " + SDL_GetError();
     return nullptr;  // the destructor closes the video subsystem
   }
@@ -52,13 +57,17 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowRequest& request, std::stri
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
+#if !defined(__EMSCRIPTEN__)  // a browser's context is WebGL 2 or none at all
   int version = epoxy_gl_version();
   if (!request.es && (!epoxy_is_desktop_gl() || version < 33)) {
     error = "the " + w->driver_ + " driver gave OpenGL " + std::to_string(version / 10) + "." +
             std::to_string(version % 10) + ", not 3.3 core";
     return nullptr;
   }
+#endif
+#if !defined(__EMSCRIPTEN__)  // in a browser the animation frame is the swap interval
   SDL_GL_SetSwapInterval(request.vsync && !request.offscreen ? 1 : 0);
+#endif
   PinGlDriverModules();
   return w;
 }

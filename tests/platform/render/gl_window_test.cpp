@@ -78,6 +78,17 @@ TEST_F(GlWindowTest, PointerTouchKeyAndCloseEventsReachTheGame) {
   EXPECT_TRUE(world->QuitRequested());
 }
 
+// The offscreen driver has no display to fit: the picture is drawn at the size asked for.
+TEST_F(GlWindowTest, TheOffscreenWindowDrawsAtTheSizeAskedFor) {
+  RenderSystemOptions o;
+  o.backend = RenderBackend::Offscreen;
+  o.window_width = 1080;
+  o.window_height = 1920;
+  auto r = CreateRenderSystem(o);
+  ASSERT_FALSE(r->IsNull());
+  EXPECT_EQ(r->DrawableSize(), glm::ivec2(1080, 1920));
+}
+
 TEST_F(GlWindowTest, AShaderThatDoesNotCompileFallsBackToTheNullRendererNamingIt) {
   ScopedLogCapture log;
   RenderSystemOptions o;
