@@ -6,7 +6,8 @@
 // a corner is pushed again every half second. Prints the heap allocations of the measured frames,
 // in which nothing is spawned or started (aim: 0). The aiming case is measured once more with the
 // replay recorder on, as every run has it, writing a replay file as --record does: the ratio of the
-// two and the recorded frames' allocations are printed (aim: a few percent, 0).
+// two and the recorded frames' allocations are printed (aim: a few percent, 0); and once with the
+// ring only, as a run without --record has it.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <new>
 #include <string>
@@ -303,10 +305,17 @@ class RunningLevel {
   CDiscLevelProcessor* processor_ = nullptr;
 };
 
+double ThreadCpuNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
 long long g_running_allocations = -1;
 long long g_aiming_allocations = -1;
 long long g_recorded_allocations = -1;
-double g_aiming_ns = 0.0, g_recorded_ns = 0.0;  // per frame
+long long g_ring_allocations = -1;
+double g_aiming_ns = 0.0, g_recorded_ns = 0.0, g_ring_ns = 0.0;  // per frame
 
 void BM_RunningLevelFrame(benchmark::State& state) {
   RunningLevel level;
@@ -353,14 +362,15 @@ void AimingFrames(benchmark::State& state, platform::ReplayRecorder* recorder, l
   }
   const long long before = counting_new::allocations.load();
   long long frames = 0;
-  const auto start = std::chrono::steady_clock::now();
+  // The thread's CPU time, not the wall clock: on a shared machine the wall clock of two runs
+  // differs by more than the recorder costs.
+  const double start = ThreadCpuNanoseconds();
   for (auto _ : state) {
     platform::Input::QueueMove(frames % 2 ? a : b);
     level.World().Step();
     ++frames;
   }
-  ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-       static_cast<double>(frames);
+  ns = (ThreadCpuNanoseconds() - start) / static_cast<double>(frames);
   allocations = counting_new::allocations.load() - before;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
@@ -384,6 +394,16 @@ void BM_AimingFrameRecorded(benchmark::State& state) {
 }
 BENCHMARK(BM_AimingFrameRecorded);
 
+// The recorder as every run has it without --record: its ring only (a crash report's replay).
+void BM_AimingFrameRingOnly(benchmark::State& state) {
+  platform::ReplayHeader header;
+  header.program = "disc_frame_bench";
+  header.seed = 11;
+  platform::ReplayRecorder recorder(header);
+  AimingFrames(state, &recorder, g_ring_allocations, g_ring_ns);
+}
+BENCHMARK(BM_AimingFrameRingOnly);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -397,9 +417,14 @@ int main(int argc, char** argv) {
     std::printf("heap allocations in aiming frames: %lld (aim: 0)\n", g_aiming_allocations);
   if (g_recorded_allocations >= 0)
     std::printf("heap allocations in recorded aiming frames: %lld (aim: 0)\n", g_recorded_allocations);
+  if (g_ring_allocations >= 0)
+    std::printf("heap allocations in ring-only aiming frames: %lld (aim: 0)\n", g_ring_allocations);
   if (g_aiming_ns > 0.0 && g_recorded_ns > 0.0)
-    std::printf("recording costs %.1f%% of an aiming frame (%.0f ns recorded against %.0f ns; aim: a few percent)\n",
+    std::printf("recording to a file costs %.1f%% of an aiming frame (%.0f ns CPU recorded against %.0f ns; aim: a few percent)\n",
                 100.0 * (g_recorded_ns - g_aiming_ns) / g_aiming_ns, g_recorded_ns, g_aiming_ns);
+  if (g_aiming_ns > 0.0 && g_ring_ns > 0.0)
+    std::printf("the ring alone costs %.1f%% of an aiming frame (%.0f ns CPU against %.0f ns)\n",
+                100.0 * (g_ring_ns - g_aiming_ns) / g_aiming_ns, g_ring_ns, g_aiming_ns);
   benchmark::Shutdown();
   return 0;
 }

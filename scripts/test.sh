@@ -49,6 +49,11 @@ phase "fuzz runs"
 ./build/asan/game/discpass --headless --frames 120 --fixed-dt 0.02 --seed 1 >/dev/null
 phase "headless run"
 
+# The level check on the shipped assets: every scene, prefab, material and the project file load
+# without a problem, and the autoplay wins every level.
+./build/asan/game/discpass --check --autoplay
+phase "level check"
+
 # ---- The framework as a package, and the game as a Debian package ----
 # A release build of what is installed and nothing else (no tests, no benchmarks), in the same
 # folder as scripts/run.sh's and the benchmarks' release build.

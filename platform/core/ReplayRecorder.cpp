@@ -97,26 +97,34 @@ void ReplayRecorder::StreamTo(const std::string& path) {
   stream_ = f;
   std::fwrite(header_text_.data(), 1, header_text_.size(), stream_);
   streamed_ = count_ > capacity_ ? count_ - capacity_ : 0;
-  FlushStream();
+  FlushStream(true);
 }
 
-void ReplayRecorder::FlushStream() {
+void ReplayRecorder::FlushStream(bool to_disk) {
   if (!stream_) return;
-  char line[kReplayLineMax];
-  // Between two flushes one frame's entries went in, far fewer than the ring holds.
+  // Between two calls one frame's entries went in, far fewer than the ring holds.
   if (count_ - streamed_ > capacity_) streamed_ = count_ - capacity_;
+  // The frame's lines are gathered and handed to stdio at once: one locked call, not one a line.
+  char block[4096];
+  size_t used = 0;
   for (; streamed_ < count_; ++streamed_) {
-    const size_t n = Format(ring_[streamed_ % capacity_], line, sizeof line);
-    std::fwrite(line, 1, n, stream_);
+    if (sizeof block - used < kReplayLineMax) {
+      std::fwrite(block, 1, used, stream_);
+      used = 0;
+    }
+    used += Format(ring_[streamed_ % capacity_], block + used, sizeof block - used);
   }
-  std::fflush(stream_);
+  if (used > 0) std::fwrite(block, 1, used, stream_);
+  if (to_disk) std::fflush(stream_);
 }
 
-void ReplayRecorder::EndFrame(World&) { FlushStream(); }
+// A system call every frame would cost more than the recording itself; a killed recording loses
+// at most the last kFlushFrames frames (a crash report has its own replay from the ring).
+void ReplayRecorder::EndFrame(World&) { FlushStream(frames_ % kFlushFrames == 0); }
 
 void ReplayRecorder::FinishStream(uint64_t frames) {
   if (!stream_) return;
-  FlushStream();
+  FlushStream(false);
   char line[kReplayLineMax];
   const size_t n = FormatReplayEnd(line, sizeof line, frames);
   std::fwrite(line, 1, n, stream_);

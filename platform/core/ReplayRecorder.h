@@ -4,7 +4,8 @@
 // script, the autoplay). Entries go into a ring made once at the start, so a steady frame
 // allocates nothing; the ring keeps the last `capacity` entries (about half an hour of play at
 // the default), which a crash report writes out as its replay. With StreamTo the replay also goes
-// to a file as the game plays, written between frames (docs/replay-format.md).
+// to a file as the game plays: each frame's lines go into a buffer at its end, written out every
+// kFlushFrames frames (docs/replay-format.md).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,7 @@ namespace platform {
 class ReplayRecorder final : public FrameSystem, public InputListener {
  public:
   static constexpr size_t kDefaultCapacity = size_t{1} << 18;  // 16 bytes each: 4 MiB
+  static constexpr uint64_t kFlushFrames = 30;  // --record's file is written out every so many frames
 
   // Becomes the input listener; `header` is what the run started with.
   explicit ReplayRecorder(ReplayHeader header, size_t capacity = kDefaultCapacity);
@@ -70,7 +72,8 @@ class ReplayRecorder final : public FrameSystem, public InputListener {
   void Push(const Entry& e) { ring_[count_++ % capacity_] = e; }
   void OnStep(double dt);
   static size_t Format(const Entry& e, char* out, size_t capacity);
-  void FlushStream();
+  // Hands the entries not yet written to the file's buffer; `to_disk` also writes that out.
+  void FlushStream(bool to_disk);
 
   ReplayHeader header_;
   std::string header_text_;  // made once: the crash handler writes it as it is
