@@ -6,7 +6,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -123,6 +128,43 @@ TEST(ReplayFormat, ARingThatLostTheStartGivesAReplayThatIsRefused) {
   } catch (const InputScriptError& e) {
     EXPECT_THAT(e.what(), HasSubstr("the start of the run is missing"));
   }
+  Input::Reset();
+}
+
+// --record's file: while the run goes on it holds whole frames, written out every kFlushFrames
+// frames (a frame of more events than one write block holds included); at the end it is the
+// very replay the ring dumps.
+TEST(ReplayFormat, TheRecordedFileHoldsWholeFramesAndEndsAsTheDump) {
+  Input::Reset();
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("replay-stream-" + std::to_string(::getpid()) + ".txt");
+  const auto read = [&] {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  ReplayRecorder recorder(OddHeader(), 4096);
+  recorder.StreamTo(file.string());
+  {
+    World world(recorder.Wrap(std::make_unique<UnevenClock>()));
+    world.AddSystem(recorder);
+    const int frames = static_cast<int>(ReplayRecorder::kFlushFrames) + 5;
+    for (int i = 0; i < frames; ++i) {
+      const int events = i == 3 ? 200 : 1;  // about 6 KB of lines in frame 3
+      for (int k = 0; k < events; ++k) Input::QueueMove({123.456789f + float(k), 987.654321f});
+      world.Step();
+    }
+    const Replay part = Replay::Parse(read(), "part.txt");
+    EXPECT_FALSE(part.Ended());
+    EXPECT_FALSE(part.DroppedTornLine());
+    EXPECT_EQ(part.Frames().size(), ReplayRecorder::kFlushFrames);
+    EXPECT_EQ(part.Events().size(), ReplayRecorder::kFlushFrames - 1 + 200);
+    world.RemoveSystem(recorder);
+  }
+  recorder.FinishStream(recorder.FramesRecorded());
+  EXPECT_EQ(read(), DumpOf(recorder));
+  std::filesystem::remove(file);
   Input::Reset();
 }
 
