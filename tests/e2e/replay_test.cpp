@@ -118,6 +118,20 @@ TEST_F(Replays, AMalformedReplayIsRefusedNamingTheLine) {
       << run.log;
 }
 
+// A replay recorded by another build says so and plays on to its end.
+TEST_F(Replays, AReplayOfAnotherBuildSaysSoAndPlaysOn) {
+  const fs::path old = root_ / "old.txt";
+  std::string text = "0 replay 1\n0 build discpass 0.8.0\n0 seed 1\n0 screen 1080 1920\n";
+  for (int i = 0; i < 30; ++i) text += std::to_string(i) + " step 0.02\n";
+  Write(old, text + "30 end\n");
+  GameProcessRun run = Run("old", {"--replay", old.string()});
+  EXPECT_EQ(run.exit_code, 0) << run.log;
+  EXPECT_NE(run.log.find("replay: " + old.string() + " was recorded by discpass 0.8.0; this is discpass "),
+            std::string::npos)
+      << run.log;
+  EXPECT_NE(run.log.find("played to its end (30 frames)"), std::string::npos) << run.log;
+}
+
 #ifndef NDEBUG
 // A child crashes on purpose (F12 under the debug-only --debug-crash): it leaves a report with
 // the replay of its run, the seed, the scene and level, the log's last lines and the stack; the
