@@ -344,6 +344,10 @@ BENCHMARK(BM_RunningLevelFrame);
 // The pointer is held on the rear disc and swept back and forth behind it: the aim and its three
 // lines are recomputed every frame. With a recorder, every frame's step and pointer move also go
 // into its ring and out to a replay file at the frame's end.
+// The same number of frames in each case, so the three play the very same frames and differ only
+// by the recorder.
+constexpr benchmark::IterationCount kAimingFrames = 150000;
+
 void AimingFrames(benchmark::State& state, platform::ReplayRecorder* recorder, long long& allocations, double& ns) {
   RunningLevel level(recorder);
   SceneObject& disc = level.Disc(0);
@@ -376,13 +380,17 @@ void AimingFrames(benchmark::State& state, platform::ReplayRecorder* recorder, l
 }
 
 void BM_AimingFrame(benchmark::State& state) { AimingFrames(state, nullptr, g_aiming_allocations, g_aiming_ns); }
-BENCHMARK(BM_AimingFrame);
+BENCHMARK(BM_AimingFrame)->Iterations(kAimingFrames);
 
-void BM_AimingFrameRecorded(benchmark::State& state) {
+platform::ReplayHeader BenchHeader() {
   platform::ReplayHeader header;
   header.program = "disc_frame_bench";
   header.seed = 11;
-  platform::ReplayRecorder recorder(header);
+  return header;
+}
+
+void BM_AimingFrameRecorded(benchmark::State& state) {
+  platform::ReplayRecorder recorder(BenchHeader());
   const std::string file = (std::filesystem::temp_directory_path() /
                             ("disc_frame_bench-" + std::to_string(::getpid()) + ".replay.txt")).string();
   recorder.StreamTo(file);
@@ -392,17 +400,14 @@ void BM_AimingFrameRecorded(benchmark::State& state) {
       static_cast<double>(std::filesystem::file_size(file)) / static_cast<double>(recorder.FramesRecorded());
   std::filesystem::remove(file);
 }
-BENCHMARK(BM_AimingFrameRecorded);
+BENCHMARK(BM_AimingFrameRecorded)->Iterations(kAimingFrames);
 
 // The recorder as every run has it without --record: its ring only (a crash report's replay).
 void BM_AimingFrameRingOnly(benchmark::State& state) {
-  platform::ReplayHeader header;
-  header.program = "disc_frame_bench";
-  header.seed = 11;
-  platform::ReplayRecorder recorder(header);
+  platform::ReplayRecorder recorder(BenchHeader());
   AimingFrames(state, &recorder, g_ring_allocations, g_ring_ns);
 }
-BENCHMARK(BM_AimingFrameRingOnly);
+BENCHMARK(BM_AimingFrameRingOnly)->Iterations(kAimingFrames);
 
 }  // namespace
 

@@ -63,15 +63,7 @@ void CopyText(char* out, size_t capacity, std::string_view text) {
 
 #if DP_CRASH_POSIX
 
-void WriteAll(int fd, const char* p, size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-}
+void WriteAll(int fd, const char* p, size_t n) { StackTrace::WriteFully(fd, p, n); }
 void WriteStr(int fd, const char* s) { WriteAll(fd, s, std::strlen(s)); }
 void FdSink(void* context, const char* data, size_t size) { WriteAll(*static_cast<int*>(context), data, size); }
 

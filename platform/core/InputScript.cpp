@@ -146,7 +146,7 @@ InputScript InputScript::Parse(std::string_view text, std::string file_name) {
   return script;
 }
 
-InputScript InputScript::Load(const std::string& path) {
+std::string ReadScriptFile(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) throw InputScriptError(fmt::format("{}: cannot open ({})", path, std::strerror(errno)));
   std::string text;
@@ -157,8 +157,10 @@ InputScript InputScript::Load(const std::string& path) {
   const int saved_errno = errno;
   std::fclose(file);
   if (failed) throw InputScriptError(fmt::format("{}: cannot read ({})", path, std::strerror(saved_errno)));
-  return Parse(text, path);
+  return text;
 }
+
+InputScript InputScript::Load(const std::string& path) { return Parse(ReadScriptFile(path), path); }
 
 void InputScript::RegisterVerb(std::string verb, ScriptParseFn parse) {
   bool well_formed = !verb.empty() && verb.find('#') == std::string::npos;

@@ -329,18 +329,6 @@ Replay Replay::Parse(std::string_view text, std::string file_name) {
   return r;
 }
 
-Replay Replay::Load(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) throw InputScriptError(fmt::format("{}: cannot open ({})", path, std::strerror(errno)));
-  std::string text;
-  char buffer[65536];
-  size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-  const bool failed = std::ferror(file) != 0;
-  const int saved_errno = errno;
-  std::fclose(file);
-  if (failed) throw InputScriptError(fmt::format("{}: cannot read ({})", path, std::strerror(saved_errno)));
-  return Parse(text, path);
-}
+Replay Replay::Load(const std::string& path) { return Parse(ReadScriptFile(path), path); }
 
 }  // namespace platform

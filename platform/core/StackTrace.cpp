@@ -23,10 +23,8 @@
 
 namespace platform {
 
-namespace {
-
+void StackTrace::WriteFully(int fd, const char* p, size_t n) {
 #if defined(__unix__) || defined(__APPLE__)
-void WriteAll(int fd, const char* p, size_t n) {
   while (n > 0) {
     const ssize_t w = ::write(fd, p, n);
     if (w < 0 && errno == EINTR) continue;
@@ -34,10 +32,12 @@ void WriteAll(int fd, const char* p, size_t n) {
     p += w;
     n -= static_cast<size_t>(w);
   }
-}
+#else
+  (void)fd;
+  (void)p;
+  (void)n;
 #endif
-
-}  // namespace
+}
 
 bool StackTrace::Available() {
 #if defined(DP_HAVE_LIBUNWIND)
@@ -53,7 +53,7 @@ void StackTrace::Write(int fd, int skip) {
   unw_cursor_t cursor;
   if (unw_getcontext(&context) != 0 || unw_init_local(&cursor, &context) != 0) {
     static const char kNone[] = "(the stack could not be walked)\n";
-    WriteAll(fd, kNone, sizeof kNone - 1);
+    WriteFully(fd, kNone, sizeof kNone - 1);
     return;
   }
   int index = 0;
@@ -88,13 +88,13 @@ void StackTrace::Write(int fd, int skip) {
       p += 3;
     }
     *p++ = '\n';
-    WriteAll(fd, line, static_cast<size_t>(p - line));
+    WriteFully(fd, line, static_cast<size_t>(p - line));
     ++shown;
   }
 #elif defined(__unix__) || defined(__APPLE__)
   (void)skip;
   static const char kNone[] = "(this build has no stack walker: libunwind was not found when it was built)\n";
-  WriteAll(fd, kNone, sizeof kNone - 1);
+  WriteFully(fd, kNone, sizeof kNone - 1);
 #else
   (void)fd;
   (void)skip;
