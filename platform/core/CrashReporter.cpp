@@ -32,7 +32,9 @@ namespace {
 
 constexpr size_t kPathMax = 4096;
 constexpr size_t kTextMax = 512;
+#if DP_CRASH_POSIX
 constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+#endif
 
 // Everything the handler reads, made at Install.
 struct State {
@@ -53,7 +55,9 @@ State& S() {
   return state;
 }
 
+#if DP_CRASH_POSIX
 volatile std::sig_atomic_t g_reporting = 0;  // a report is being (or was) written
+#endif
 
 void CopyText(char* out, size_t capacity, std::string_view text) {
   const size_t n = std::min(capacity - 1, text.size());
