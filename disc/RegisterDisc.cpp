@@ -1,6 +1,7 @@
 #include "disc/RegisterDisc.h"
 
 #include "disc/CCoin.h"
+#include "disc/CCoinStopGlow.h"
 #include "disc/CCoinGroup.h"
 #include "disc/CDisc.h"
 #include "disc/CDiscLevelProcessor.h"
@@ -45,4 +46,5 @@ void RegisterDiscTypes() {
   TypeRegistry::Register<CCoinGroup>();
   TypeRegistry::Register<CProductSpecificLevelObject>();
   TypeRegistry::Register<CDiscSkin>();
+  TypeRegistry::Register<CCoinStopGlow>();
 }
