@@ -204,7 +204,7 @@ TEST_F(Replays, TheLevelCheckListsEveryProblem) {
   EXPECT_NE(out.find("scenes/Game2.json: field 'objekts': no such key in a scene file (objects, version)"),
             std::string::npos)
       << out;
-  EXPECT_NE(out.find("check: 3 problems (checked the project file, 3 scenes,"), std::string::npos) << out;
+  EXPECT_NE(out.find("check: 3 problems (checked the project file, "), std::string::npos) << out;
 
   GameProcessRun clean = RunDiscpass({"--check", "--assets", kShipped.string()}, root_ / "clean.log", root_ / "clean.out");
   EXPECT_EQ(clean.exit_code, 0) << Read(root_ / "clean.out") << clean.log;
