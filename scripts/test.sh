@@ -24,7 +24,7 @@ phase "asan build"
 
 export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen
 export LSAN_OPTIONS="suppressions=$PWD/cmake/lsan.supp"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --preset asan -j "$jobs"
 phase "tests"
