@@ -12,6 +12,7 @@
 
 #include "app/RegisterApp.h"
 #include "debug/RegisterDebugTypes.h"
+#include "foundation/CDebugKeys.h"
 #include "foundation/Register.h"
 #include "guidance/RegisterGuidanceTypes.h"
 #include "motion/RegisterMotionTypes.h"
@@ -83,6 +84,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
                "Draw a hand wherever the pointer presses, drags and releases (captures, demos, the autoplay)");
   app.add_flag("--gles", out.gles, "Render through an OpenGL ES 3.0 context (as phones and the web do)");
   app.add_flag("--frame-stats", out.frame_stats, "At the end, print the frames' median and 90th-percentile time");
+  app.add_flag("--debug-keys", out.debug_keys,
+               "Let the development key chords work (N/B change the level, Shift+C adds coins, R+T wipes the data)");
   if (setup.add_options) setup.add_options(app, out);
   try {
     app.parse(argc, argv);
@@ -288,6 +291,7 @@ int RunGame(const GameOptions& given, const GameSetup& setup) {
     if (setup.register_types && registered.insert(setup.name).second) setup.register_types();
   }
   CObjectPoolingSystem::KeepLogOn = options.keep_log;
+  CDebugKeys::SetEnabled(options.debug_keys);  // every run says, so one in-process run never leaks it into the next
 
   std::vector<std::filesystem::path> looked_in;
   std::optional<std::filesystem::path> assets = FindAssets(options, setup, &looked_in);

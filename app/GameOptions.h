@@ -31,6 +31,7 @@ struct GameOptions {
   bool draws_pictures = false;
   bool frame_stats = false;        // print the frames' median and 90th-percentile time at the end
   platform::FrameTimer* frame_timer = nullptr;  // set (benchmarks): times the frames; outlives the run
+  bool debug_keys = false;         // the development key chords (level keys, coins, wiping the store)
 };
 
 }  // namespace game
