@@ -1,6 +1,7 @@
 #include "disc/CDiscLevelProcessor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "disc/CVelocityController.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
@@ -227,7 +229,9 @@ void CDiscLevelProcessor::AdjustCameraInitialSettings() {
   const float d = DistanceBetweenCameraTargetAndRearMostDisc;
   Vec3 p = glm::dot(r, f) * f + d * f;
   p = Vec3(WayPointPosition(ActiveWayPointIndex + 1).x, 0.0f, p.z);
-  if (platform::SceneObject* target = CameraTargetVirtualObject.Get()) target->GetTransform().SetPosition(p);
+  CameraTargetGoal = p;
+  CameraTargetGoalForward = f;
+  SnapCameraTarget();
   SetCameraTarget(CameraTargetVirtualObject.Get());
 }
 
@@ -292,13 +296,13 @@ void CDiscLevelProcessor::SelectDisc() {
   platform::SceneObject* target = CameraTargetVirtualObject.Get();
   if (target && (sx < 0.3f * width || sx > 0.7f * width)) {
     IsDiscAtBorder = true;
-    CameraTargetObjPosBeforeDiscSelected = target->GetTransform().Position();
+    CameraTargetObjPosBeforeDiscSelected = CameraTargetGoal;
     CameraBorderAdjustingTimer.Tick();
     const Vec3 f = GetActiveForwardDirection();
     const Vec3 s = glm::normalize(glm::cross(f, kUp));
     const float lat = glm::dot(s, disc->GetTransform().Position() - target->GetTransform().Position());
     const Vec3 sideways = (0.3f * lat) * s;
-    CameraTargetObjTargetPosWhenDiscCloseBorder = target->GetTransform().Position() - 1.3f * f + sideways;
+    CameraTargetObjTargetPosWhenDiscCloseBorder = CameraTargetGoal - 1.3f * f + sideways;
     platform::Log::Info("Horizontal Move: " + CSceneUtil::GetVectorString(sideways));
   }
 }
@@ -313,11 +317,8 @@ void CDiscLevelProcessor::OnMouseDown() {
   if (!LevelIsPlayable) return;
   TouchEnd.Position = platform::Input::PointerPosition();
   if (SelectedDiscGameObject && IsDiscAtBorder) {
-    if (platform::SceneObject* target = CameraTargetVirtualObject.Get()) {
-      const float t = std::clamp(CameraBorderAdjustingTimer.Tock(), 0.0f, 1.0f);
-      target->GetTransform().SetPosition(
-          glm::mix(CameraTargetObjPosBeforeDiscSelected, CameraTargetObjTargetPosWhenDiscCloseBorder, t));
-    }
+    const float t = std::clamp(CameraBorderAdjustingTimer.Tock(), 0.0f, 1.0f);
+    CameraTargetGoal = glm::mix(CameraTargetObjPosBeforeDiscSelected, CameraTargetObjTargetPosWhenDiscCloseBorder, t);
   }
   TakeAim();
 }
@@ -414,10 +415,12 @@ void CDiscLevelProcessor::RunLevel() {
   GetInputs();
   CheckGameState();
   AdjustCameraTargetObject();
+  FrameThrownDisc();
   FindActiveWayPoint();
   SetProgressPercent();
   ShowPassRewardEffectColor();
   CheckAnyDiscIsWaitInGoalPost();
+  GlideCameraTarget(platform::Time::DeltaTime());
 }
 
 void CDiscLevelProcessor::CheckGameState() {
@@ -549,8 +552,64 @@ void CDiscLevelProcessor::AdjustCameraTargetObject() {
   const Vec3 w = WayPointPosition(ActiveWayPointIndex);
   const Vec3 p = r->GetTransform().Position() + DistanceBetweenCameraTargetAndRearMostDisc * f;
   const float a = glm::dot(p - w, f);
-  target->GetTransform().SetPosition(w + a * f);
-  target->GetTransform().SetForward(f);
+  CameraTargetGoal = w + a * f;
+  CameraTargetGoalForward = f;
+}
+
+void CDiscLevelProcessor::FrameThrownDisc() {
+  CDiscLogicController* referee = DiscLogicController.Get();
+  if (!referee || referee->SelectedDiscState != EDiscState::OnMoving) return;
+  const platform::SceneObject* thrown = referee->SelectedDiscGameObject.Get();
+  if (!thrown) return;
+  // Measured from where the camera stood at the throw, so the frame follows the disc out and the
+  // follow rule brings it back after the stop.
+  const Vec3 f = GetActiveForwardDirection();
+  const Vec3 s = glm::normalize(glm::cross(kUp, f));
+  const Vec3 off = thrown->GetTransform().Position() - CameraTargetOldPostion;
+  const float side = glm::dot(off, s);
+  const float ahead = glm::dot(off, f);
+  CameraTargetGoal = CameraTargetOldPostion + (CameraFrameThrownDiscSideShare * side) * s +
+                     std::max(0.0f, ahead - CameraFrameThrownDiscAheadMeter) * f;
+  CameraTargetGoal.y = CameraTargetOldPostion.y;
+}
+
+void CDiscLevelProcessor::GlideCameraTarget(float dt_sec) {
+  platform::SceneObject* target = CameraTargetVirtualObject.Get();
+  if (!target) return;
+  platform::Transform& t = target->GetTransform();
+  if (dt_sec > 0.0f) {
+    // The exact step of a critically damped spring towards a goal that holds still over the step:
+    // it starts from rest, never passes the goal, and its speed is capped so a far goal is met at
+    // a steady pace instead of a lurch.
+    const CDiscLogicController* referee = DiscLogicController.Get();
+    const bool sliding = referee && referee->SelectedDiscState == EDiscState::OnMoving;
+    const float w = std::max(sliding ? CameraFrameThrownDiscFrequencyPerSec : CameraGlideFrequencyPerSec, 0.01f);
+    const Vec3 e = t.Position() - CameraTargetGoal;
+    const Vec3 k = CameraTargetVelocity + w * e;
+    const float decay = std::exp(-w * dt_sec);
+    Vec3 v = (CameraTargetVelocity - (w * dt_sec) * k) * decay;
+    const float speed = glm::length(v);
+    if (speed > CameraGlideMaxSpeedMeterPerSec) v *= CameraGlideMaxSpeedMeterPerSec / speed;
+    Vec3 next = CameraTargetGoal + (e + k * dt_sec) * decay;
+    // With the speed capped, the step is no longer than the cap allows.
+    const Vec3 step = next - t.Position();
+    const float max_step = CameraGlideMaxSpeedMeterPerSec * dt_sec;
+    if (glm::length(step) > max_step) next = t.Position() + step * (max_step / glm::length(step));
+    CameraTargetVelocity = v;
+    t.SetPosition(next);
+    // The heading turns at the same pace (a bend of the course).
+    const Vec3 fwd = t.Forward();
+    const Vec3 turned = glm::mix(fwd, CameraTargetGoalForward, 1.0f - std::exp(-w * dt_sec));
+    if (glm::length(turned) > 1e-4f) t.SetForward(glm::normalize(turned));
+  }
+}
+
+void CDiscLevelProcessor::SnapCameraTarget() {
+  CameraTargetVelocity = Vec3(0.0f);
+  if (platform::SceneObject* target = CameraTargetVirtualObject.Get()) {
+    target->GetTransform().SetPosition(CameraTargetGoal);
+    if (glm::length(CameraTargetGoalForward) > 1e-4f) target->GetTransform().SetForward(CameraTargetGoalForward);
+  }
 }
 
 void CDiscLevelProcessor::FindActiveWayPoint() {

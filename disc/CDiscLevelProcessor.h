@@ -81,6 +81,19 @@ class CDiscLevelProcessor : public CLevelProcessorBase {
   // The coins a win may add, drawn by weight from the shared generator when the level is won.
   std::vector<SWinBonusEntry> WinBonusTable;
   int WinBonusCoins = 0;  // drawn at the last win, 0 before
+  // The camera target glides to where the follow rule puts it (a critically damped spring of this
+  // natural frequency, at most this fast), so the view never jumps or overshoots; the rig itself
+  // follows the target undamped. During a throw it frames the thrown disc, on a stiffer spring so
+  // a fast sideways throw stays in view: sideways it follows this share of the disc's offset,
+  // forward it moves once the disc is this far ahead.
+  float CameraGlideFrequencyPerSec = 4.0f;
+  float CameraGlideMaxSpeedMeterPerSec = 8.0f;
+  float CameraFrameThrownDiscFrequencyPerSec = 8.0f;
+  float CameraFrameThrownDiscSideShare = 0.85f;
+  float CameraFrameThrownDiscAheadMeter = 3.0f;
+  Vec3 CameraTargetGoal{0.0f};
+  Vec3 CameraTargetGoalForward{0.0f, 0.0f, 1.0f};
+  Vec3 CameraTargetVelocity{0.0f};
 
   template <class V>
   void Visit(V& v) {
@@ -97,6 +110,11 @@ class CDiscLevelProcessor : public CLevelProcessorBase {
     v("RewardOfGood", RewardOfGood);
     v("IsBonusLevel", IsBonusLevel);
     v("WinBonusTable", WinBonusTable);
+    v("CameraGlideFrequencyPerSec", CameraGlideFrequencyPerSec);
+    v("CameraGlideMaxSpeedMeterPerSec", CameraGlideMaxSpeedMeterPerSec);
+    v("CameraFrameThrownDiscFrequencyPerSec", CameraFrameThrownDiscFrequencyPerSec);
+    v("CameraFrameThrownDiscSideShare", CameraFrameThrownDiscSideShare);
+    v("CameraFrameThrownDiscAheadMeter", CameraFrameThrownDiscAheadMeter);
   }
 
   // ---- Hooks ----
@@ -145,6 +163,12 @@ class CDiscLevelProcessor : public CLevelProcessorBase {
   void HealthGain();
   void CheckSuccesfullPass();
   void AdjustCameraTargetObject();
+  // While the thrown disc slides: the goal keeps it in view (walls and bounces included).
+  void FrameThrownDisc();
+  // Moves the camera target `dt_sec` along its glide to the goal.
+  void GlideCameraTarget(float dt_sec);
+  // Puts the target on its goal at once (a level start).
+  void SnapCameraTarget();
   void FindActiveWayPoint();
   bool IsPassedNextWayPoint(platform::SceneObject* rear_most_disc);
   void OnPassedNextWayPoint();
