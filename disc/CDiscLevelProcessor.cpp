@@ -10,7 +10,9 @@
 
 #include "app/CProductSpecificGameManager.h"
 #include "app/CUserPersistentData.h"
+#include "app/CProductSpecificItemTags.h"
 #include "disc/CDisc.h"
+#include "disc/CDiscSlidePredictor.h"
 #include "disc/CProductSpecificLevelObject.h"
 #include "disc/CVelocityController.h"
 #include "platform/core/Input.h"
@@ -144,6 +146,11 @@ void CDiscLevelProcessor::StartLevel() {
     return;
   }
   SpawnDiscs();
+  {
+    std::vector<platform::SceneObject*> grounds;
+    CSceneUtil::GetChildObjectWithTag(GetSceneObject(), CProductSpecificItemTags::Ground, grounds);
+    GroundObject = grounds.empty() ? nullptr : grounds.front();
+  }
 
   mSkyrigVirtualCamera = nullptr;
   mSkyrigTransposer = nullptr;
@@ -345,9 +352,37 @@ void CDiscLevelProcessor::TakeAim() {
   }
   DrawForceLine(disc->GetTransform().Position(), pull);
   ForceVectorDirection = -pull;
-  DrawAim(2.0f * ForceVectorDirection);
   ForceVectorPixelCount = 1.0f;
+  // The aim shows the outcome: the slide to where the disc will stop, a marker there, and lines
+  // that thicken with the pull.
+  Vec3 stop;
+  bool bounded = false;
+  if (PredictedStop(stop, bounded)) {
+    DrawAim(stop - disc->GetTransform().Position());
+    if (CNetController* net = CNetController::NetControllerInstance.Get()) {
+      net->SetAimPower((std::min(m, 1.0f) - 0.25f) / 0.75f);
+      if (bounded) {
+        net->DrawStopMarker(stop);
+      } else {
+        net->HideStopMarker();
+      }
+    }
+  }
   DrawTargetLine();
+}
+
+bool CDiscLevelProcessor::PredictedStop(Vec3& stop, bool& bounded) const {
+  const platform::SceneObject* disc = SelectedDiscGameObject.Get();
+  if (!disc || ForceVectorPixelCount == 0.0f) return false;
+  const Vec3 start = disc->GetTransform().Position();
+  const Vec3 launch = ThrowSpeedFactor() * ForceVectorDirection;
+  const Vec3 flat(launch.x, 0.0f, launch.z);
+  const float speed = glm::length(flat);
+  if (speed < 1e-6f) return false;
+  const float slide = CDiscSlidePredictor::ForDisc(*disc, GroundObject.Get()).SlideDistance(speed);
+  bounded = std::isfinite(slide) && slide <= kLongestDrawnSlideMeter;
+  stop = start + flat / speed * (bounded ? slide : kLongestDrawnSlideMeter);
+  return true;
 }
 
 void CDiscLevelProcessor::DrawForceLine(Vec3 from, Vec3 to) {

@@ -194,9 +194,16 @@ class CDiscLevelProcessor : public CLevelProcessorBase {
   // The launch speed factor of an aim (2..10): the top of the range unless a full-force length
   // is set.
   float ThrowSpeedFactor() const;
+  // Where the aimed throw comes to rest on open ground (walls and discs ignored), from the launch
+  // velocity it would get now and the disc's own drag and friction on the level's ground; false
+  // when nothing is aimed. `bounded` is false when the slide would not end (no friction), and the
+  // point is then the longest slide drawn.
+  bool PredictedStop(Vec3& stop, bool& bounded) const;
+  static constexpr float kLongestDrawnSlideMeter = 15.0f;
 
  private:
   bool LevelIsPlayable = false;
+  platform::Ref<platform::SceneObject> GroundObject;  // the level's ground, for the slide's friction
   // Draws the win bonus once per win, shows it on the win card and books it with the level's coins.
   void AwardWinBonus();
   Vec3 WayPointPosition(int index) const;

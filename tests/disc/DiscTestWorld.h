@@ -320,6 +320,7 @@ class DiscWorld {
     net_->TargetLineRenderer = line("TargetLine");
     net_->AimLineRenderer = line("AimLine");
     net_->ForceLineRenderer = line("ForceLine");
+    net_->StopMarkerRenderer = line("StopMarker");
     net.SetActive(true);
 
     // Templates the game clones.

@@ -23,16 +23,17 @@ LevelPlan OpenLevel() {
 }  // namespace
 
 // The launch velocity is ten times the pull (capped at 1 m), opposite to it, reached exactly in
-// the first physics step after the release; the lines show the pull and twice it ahead.
+// the first physics step after the release; the lines show the pull and the slide ahead (with no
+// friction it never ends: the longest slide drawn, and no stop marker).
 TEST(Throw, ReleaseLaunchesTenTimesThePullOppositeToIt) {
   struct Case {
     glm::vec3 pull;
     glm::vec3 velocity;
     float force_line, aim_line;
   } cases[] = {
-      {{0.0f, 0.0f, -0.5f}, {0.0f, 0.0f, 5.0f}, 0.5f, 1.0f},
-      {{0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 10.0f}, 1.0f, 2.0f},
-      {{0.6f, 0.0f, -0.8f}, {-6.0f, 0.0f, 8.0f}, 1.0f, 2.0f},
+      {{0.0f, 0.0f, -0.5f}, {0.0f, 0.0f, 5.0f}, 0.5f, CDiscLevelProcessor::kLongestDrawnSlideMeter},
+      {{0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 10.0f}, 1.0f, CDiscLevelProcessor::kLongestDrawnSlideMeter},
+      {{0.6f, 0.0f, -0.8f}, {-6.0f, 0.0f, 8.0f}, 1.0f, CDiscLevelProcessor::kLongestDrawnSlideMeter},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "pull z " << c.pull.z << " x " << c.pull.x);
@@ -46,6 +47,7 @@ TEST(Throw, ReleaseLaunchesTenTimesThePullOppositeToIt) {
     w.Drag({p.x + c.pull.x, kDiscY, p.z + c.pull.z});
     EXPECT_NEAR(LineLength(*w.Net().ForceLineRenderer), c.force_line, 2e-3f);
     EXPECT_NEAR(LineLength(*w.Net().AimLineRenderer), c.aim_line, 4e-3f);
+    EXPECT_EQ(w.Net().StopMarkerRenderer->RenderElement->PositionCount(), 0);
     EXPECT_EQ(w.Net().TargetLineRenderer->RenderElement->PositionCount(), 2);
     w.Release();
     EXPECT_EQ(disc.GetComponent<CDisc>()->CurrentDiscState, EDiscState::OnMoving);
