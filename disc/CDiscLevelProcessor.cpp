@@ -15,6 +15,9 @@
 #include "disc/CDiscSlidePredictor.h"
 #include "disc/CProductSpecificLevelObject.h"
 #include "disc/CVelocityController.h"
+#include "platform/assets/Resources.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -330,6 +333,42 @@ void CDiscLevelProcessor::OnMouseDown() {
   TakeAim();
 }
 
+void CDiscLevelProcessor::PlayCue(const char* clip_path, float pitch) {
+  platform::Resources* resources = platform::Resources::Current();
+  if (!resources) return;
+  std::string why;
+  auto* clip = dynamic_cast<platform::AudioClip*>(resources->FindResource(clip_path, why));
+  if (!clip) return;
+  if (!CueSource) {
+    CueSource = GetSceneObject().GetComponent<platform::AudioSource>();
+    if (!CueSource) {
+      CueSource = &GetSceneObject().AddComponent<platform::AudioSource>();
+      CueSource->SetPlayOnAwake(false);
+      CueSource->SetSpatial(false);
+    }
+  }
+  CueSource->SetPitch(pitch);
+  CueSource->PlayOneShot(*clip);
+}
+
+void CDiscLevelProcessor::ShowCrossingCue() {
+  CDiscLogicController* referee = DiscLogicController.Get();
+  if (!referee || !TargetLineKept) return;
+  if (referee->SelectedDiscState == EDiscState::OnMoving) {
+    if (!CrossingCueShown && referee->IsPassedBetweenOtherDiscs) {
+      CrossingCueShown = true;
+      if (CNetController* net = CNetController::NetControllerInstance.Get()) net->FlashTargetLine();
+      PlayCue("Audio/Crossing", 1.0f);
+    }
+  } else if (referee->SelectedDiscState == EDiscState::Idle) {
+    // The referee takes the throw up a frame after the release: wait until the disc is settled.
+    const CDisc* thrown = DiscOf(referee->SelectedDiscGameObject);
+    if (thrown && thrown->CurrentDiscState != EDiscState::Idle) return;
+    TargetLineKept = false;
+    if (CNetController* net = CNetController::NetControllerInstance.Get()) net->ClearAllNets();
+  }
+}
+
 void CDiscLevelProcessor::TakeAim() {
   platform::SceneObject* disc = SelectedDiscGameObject.Get();
   if (!disc) return;
@@ -348,7 +387,13 @@ void CDiscLevelProcessor::TakeAim() {
   if (m < 0.25f) {
     if (CNetController* net = CNetController::NetControllerInstance.Get()) net->ClearAllNets();
     ForceVectorPixelCount = 0.0f;
+    PullStep = -1;
     return;
+  }
+  // The pull-back sound: a tick each 1/8 m further, pitched up with the pull.
+  if (const int step = static_cast<int>((std::min(m, 1.0f) - 0.25f) / 0.125f); step > PullStep) {
+    PullStep = step;
+    PlayCue("Audio/PullBack", 0.8f + 0.07f * static_cast<float>(step));
   }
   DrawForceLine(disc->GetTransform().Position(), pull);
   ForceVectorDirection = -pull;
@@ -409,7 +454,20 @@ void CDiscLevelProcessor::OnMouseUp() {
   if (!LevelIsPlayable) return;
   TouchEnd.Position = platform::Input::PointerPosition();
   ThrowDisc();
-  if (CNetController* net = CNetController::NetControllerInstance.Get()) net->ClearAllNets();
+  // The release is seen by the game manager and by the processor's own input: only the one that
+  // still holds a disc decides whether a throw is on.
+  if (const CDisc* thrown = DiscOf(SelectedDiscGameObject)) {
+    TargetLineKept = thrown->CurrentDiscState == EDiscState::OnMoving;
+    CrossingCueShown = false;
+    PullStep = -1;
+  }
+  if (CNetController* net = CNetController::NetControllerInstance.Get()) {
+    if (TargetLineKept) {
+      net->ClearAimNets();
+    } else {
+      net->ClearAllNets();
+    }
+  }
   if (platform::SceneObject* target = CameraTargetVirtualObject.Get())
     CameraTargetOldPostion = target->GetTransform().Position();
   CameraMoverTimer.Tick();
@@ -455,6 +513,7 @@ void CDiscLevelProcessor::RunLevel() {
   SetProgressPercent();
   ShowPassRewardEffectColor();
   CheckAnyDiscIsWaitInGoalPost();
+  ShowCrossingCue();
   GlideCameraTarget(platform::Time::DeltaTime());
 }
 

@@ -17,6 +17,7 @@
 #include "disc/SWinBonusEntry.h"
 #include "foundation/CTickTock.h"
 #include "foundation/Types.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Object.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/CameraRig.h"
@@ -199,11 +200,22 @@ class CDiscLevelProcessor : public CLevelProcessorBase {
   // when nothing is aimed. `bounded` is false when the slide would not end (no friction), and the
   // point is then the longest slide drawn.
   bool PredictedStop(Vec3& stop, bool& bounded) const;
+  // The crossing cue: when the thrown disc first crosses the line between the other discs, the
+  // line (kept through the slide) flashes and "Crossing" plays; the line goes when the throw is
+  // settled.
+  void ShowCrossingCue();
+  // A short sound of the game's by resource name ("Audio/Crossing"), if there is such a clip;
+  // nothing otherwise.
+  void PlayCue(const char* clip_path, float pitch);
   static constexpr float kLongestDrawnSlideMeter = 15.0f;
 
  private:
   bool LevelIsPlayable = false;
   platform::Ref<platform::SceneObject> GroundObject;  // the level's ground, for the slide's friction
+  platform::Ref<platform::AudioSource> CueSource;
+  bool TargetLineKept = false;   // the line between the other discs stays for the slide
+  bool CrossingCueShown = false;  // once per throw
+  int PullStep = -1;             // the pull-back sound rises a step each 1/8 m of pull
   // Draws the win bonus once per win, shows it on the win card and books it with the level's coins.
   void AwardWinBonus();
   Vec3 WayPointPosition(int index) const;

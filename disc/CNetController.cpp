@@ -8,6 +8,7 @@
 
 #include "disc/CDiscSkin.h"
 #include "foundation/CMath.h"
+#include "platform/core/Time.h"
 
 namespace {
 // The pull and aim lines wear the tint of the discs' skin once the discs are dressed: the pull in
@@ -88,6 +89,33 @@ void CNetController::DrawStopMarker(Vec3 center) {
 
 void CNetController::HideStopMarker() {
   if (CLineRenderer* line = StopMarkerRenderer.Get()) line->DontShow();
+}
+
+void CNetController::Start() {
+  IsInit = true;
+  if (CLineRenderer* line = TargetLineRenderer.Get())
+    if (platform::LineRenderer* element = line->RenderElement.Get()) TargetLineColor = element->StartColor;
+}
+
+void CNetController::FlashTargetLine() { FlashLeftSec = kFlashSec; }
+
+void CNetController::Update() {
+  if (FlashLeftSec <= 0.0f) return;
+  FlashLeftSec = std::max(0.0f, FlashLeftSec - platform::Time::DeltaTime());
+  CLineRenderer* line = TargetLineRenderer.Get();
+  platform::LineRenderer* element = line ? line->RenderElement.Get() : nullptr;
+  if (!element) return;
+  // Up at once, then eased back to the authored line.
+  const float f = FlashLeftSec / kFlashSec;
+  const float pulse = f * f;
+  element->StartWidth = element->EndWidth = line->StartWidth * (1.0f + 2.2f * pulse);
+  const Rgba bright{0.0f, 0.9f, 0.4f, 1.0f};  // saturated, so it reads on the light lane
+  element->StartColor = element->EndColor = TargetLineColor + (bright - TargetLineColor) * pulse;
+}
+
+void CNetController::ClearAimNets() {
+  for (const auto* r : {&AimLineRenderer, &ForceLineRenderer, &StopMarkerRenderer})
+    if (CLineRenderer* line = r->Get()) line->DontShow();
 }
 
 void CNetController::ClearAllNets() {

@@ -39,7 +39,8 @@ class CNetController : public platform::Component {
   }
 
   void Awake() override { NetControllerInstance = this; }
-  void Start() override { IsInit = true; }
+  void Start() override;
+  void Update() override;
 
   void SetAllNodeObjects(std::shared_ptr<DiscList> node_list) { AllNodeObjects = std::move(node_list); }
   void DrawNetBetweenNodesExpectSelectedNode(platform::SceneObject* selected_node);
@@ -51,10 +52,19 @@ class CNetController : public platform::Component {
   // lines and warms the stop marker from gold to red.
   void SetAimPower(float power01);
   void ClearAllNets();
+  // The pull, the aim and the stop marker, keeping the line between the other discs (it stays
+  // through the slide for the crossing cue).
+  void ClearAimNets();
+  // The crossing cue: the line between the other discs flashes (wide and bright, fading back).
+  void FlashTargetLine();
+  bool IsTargetLineFlashing() const { return FlashLeftSec > 0.0f; }
+  static constexpr float kFlashSec = 0.45f;
   void SetActiveLineRenderers(bool val);
 
  private:
   std::vector<Vec3> TargetPoints;  // reused each frame of aiming
   std::vector<Vec3> RingPoints;    // the stop marker's, reused
   float AimPower = 1.0f;  // full power draws the authored widths
+  float FlashLeftSec = 0.0f;
+  Rgba TargetLineColor{0.2f, 0.83f, 0.6f, 0.94f};  // as authored, read at the start
 };

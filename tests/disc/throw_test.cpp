@@ -52,7 +52,8 @@ TEST(Throw, ReleaseLaunchesTenTimesThePullOppositeToIt) {
     w.Release();
     EXPECT_EQ(disc.GetComponent<CDisc>()->CurrentDiscState, EDiscState::OnMoving);
     EXPECT_EQ(w.Net().ForceLineRenderer->RenderElement->PositionCount(), 0);  // cleared at release
-    EXPECT_EQ(w.Net().TargetLineRenderer->RenderElement->PositionCount(), 0);
+    EXPECT_EQ(w.Net().AimLineRenderer->RenderElement->PositionCount(), 0);
+    EXPECT_EQ(w.Net().TargetLineRenderer->RenderElement->PositionCount(), 2) << "kept for the slide";
     w.Step();  // the first physics step of the window sets the velocity
     const glm::vec3 v = disc.GetComponent<platform::RigidBody>()->Velocity();
     EXPECT_NEAR(v.x, c.velocity.x, 0.02f);
