@@ -62,6 +62,9 @@ void CAppBase::EnterMainMenu() {
   if (!ui) return;
   ui->EnterMainMenu();
   if (CUserPersistentData* ud = UserPersistentData.Get()) ui->SetMainMenuTotalCoins(ud->GetTotalCoins());
+  // The level PLAY starts, numbered as the HUD numbers it.
+  const CSceneManagerBase* sm = CSceneManagerBase::Instance.Get();
+  ui->SetMainMenuLevel(sm ? sm->GetLevelIndex() : (LevelManager ? LevelManager->LevelInScene + 1 : 1));
 }
 
 void CAppBase::EnterRestartMenu() {

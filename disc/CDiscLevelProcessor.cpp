@@ -202,6 +202,9 @@ void CDiscLevelProcessor::StartLevel() {
   IsDiscAtBorder = false;
   IsWinStateActive = false;
   WinBonusCoins = 0;
+  MissedPassCount = 0;
+  GreatPassCount = 0;
+  TargetLineKept = false;
   if (CProductSpecificGamePlayUI* ui = GameUI()) ui->ShowWinBonus(0);
 }
 
@@ -620,7 +623,22 @@ void CDiscLevelProcessor::AwardWinBonus() {
   }
 }
 
+int CDiscLevelProcessor::StarsEarned() const {
+  const bool clean = MissedPassCount == 0;
+  const bool great = GreatPassCount > 0;
+  return clean && great ? 3 : (clean || great ? 2 : 1);
+}
+
+std::string CDiscLevelProcessor::WinHeadline(int stars) {
+  switch (stars) {
+    case 3: return "Perfect!\nYou Win";
+    case 2: return "Well Done!\nYou Win";
+    default: return "You Win!";
+  }
+}
+
 void CDiscLevelProcessor::HealthLost() {
+  ++MissedPassCount;
   Health -= 1;
   if (CProductSpecificGamePlayUI* ui = GameUI()) ui->HealthLost();
   if (Health <= 0) SetGameLose();
@@ -755,7 +773,7 @@ void CDiscLevelProcessor::ShowPassRewardEffectColor() {
   switch (referee->PassState) {
     case EPassState::Good: text = "Good"; coins = RewardOfGood; break;
     case EPassState::VeryGood: text = "Very Good"; coins = RewardOfVeryGood; break;
-    case EPassState::Great: text = "Great"; coins = RewardOfGreat; break;
+    case EPassState::Great: text = "Great"; coins = RewardOfGreat; ++GreatPassCount; break;
     case EPassState::Idle: return;
   }
   if (CProductSpecificGamePlayUI* ui = GameUI()) {

@@ -5,6 +5,7 @@
 // goal post, coins for graded passes, the waypoint pairs of the course and the progress bar, the
 // camera follow — and hands the discs back to the pool at the end.
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -204,6 +205,12 @@ class CDiscLevelProcessor : public CLevelProcessorBase {
   // line (kept through the slide) flashes and "Crossing" plays; the line goes when the throw is
   // settled.
   void ShowCrossingCue();
+  // The win card's stars for this level's play: three for a level won without a missed pass and
+  // with at least one Great, two for either of those, one for a win with neither.
+  int StarsEarned() const;
+  static std::string WinHeadline(int stars);
+  int MissedPassCount = 0;  // this level's, from its start
+  int GreatPassCount = 0;
   // A short sound of the game's by resource name ("Audio/Crossing"), if there is such a clip;
   // nothing otherwise.
   void PlayCue(const char* clip_path, float pitch);

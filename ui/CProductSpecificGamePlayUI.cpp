@@ -1,10 +1,12 @@
 #include "ui/CProductSpecificGamePlayUI.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
 #include "app/CGameManagerBase.h"
 #include "app/CUserPersistentData.h"
+#include "disc/CDiscLevelProcessor.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/ClipPlayer.h"
@@ -39,6 +41,7 @@ void CProductSpecificGamePlayUI::Update() {
     if (platform::ui::ClipPlayer* clip = ClipOf(PassAchivementObject.Get())) clip->Stop();
     CSceneUtil::SetActive(PassAchivementObject.Get(), false);
   }
+  CGameplayUIBase::Update();
 }
 
 void CProductSpecificGamePlayUI::PlayMessage(platform::SceneObject* obj, const std::string& text, Rgba color) {
@@ -73,7 +76,32 @@ void CProductSpecificGamePlayUI::ShowFailedReason(const std::string& text) {
   PlayMessage(FailReasonObject.Get(), text, FailReasonColor);
 }
 
+std::string CProductSpecificGamePlayUI::StarsText(int stars) {
+  std::string out;
+  for (int i = 0; i < std::clamp(stars, 1, 3); ++i) out += i == 0 ? "\u2605" : " \u2605";
+  return out;
+}
+
+void CProductSpecificGamePlayUI::SettleInPlay() {
+  for (platform::SceneObject* o : {PassAchivementObject.Get(), MissedShotObject.Get(), AchivementObject.Get()}) {
+    if (platform::ui::ClipPlayer* clip = ClipOf(o)) clip->Stop();
+    CSceneUtil::SetActive(o, false);
+  }
+  if (CHealthUI* h = HealthUI.Get()) h->Settle();
+}
+
+void CProductSpecificGamePlayUI::ShowWinUIs() {
+  SettleInPlay();
+  CGameplayUIBase::ShowWinUIs();
+  if (const CDiscLevelProcessor* p = CDiscLevelProcessor::DiscLevelProcessorInstance.Get()) {
+    const int stars = p->StarsEarned();
+    if (Text* t = WinStarsText.Get()) t->SetText(StarsText(stars));
+    SetGameResultText(CDiscLevelProcessor::WinHeadline(stars));
+  }
+}
+
 void CProductSpecificGamePlayUI::ShowFailUIs() {
+  SettleInPlay();
   CGameplayUIBase::ShowFailUIs();
   ShowFailedReason("  Must Pass \n The Green Line");
 }
