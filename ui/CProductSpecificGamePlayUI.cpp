@@ -7,6 +7,7 @@
 #include "app/CGameManagerBase.h"
 #include "app/CUserPersistentData.h"
 #include "disc/CDiscLevelProcessor.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/ClipPlayer.h"
@@ -140,7 +141,10 @@ void CProductSpecificGamePlayUI::PlayPassAchivement(const std::string& text, Rgb
     const Vec3 screen = cam->WorldToScreenPoint(pos);
     at = Vec3(screen.x, screen.y, 0.0f);
   }
-  StartRoutine(CrPassCoin(at, reward, Vec3(0.0f), color));
+  // The label starts beside the banner, on the side with more room, so the grade stays readable
+  // while the coins fly.
+  const float side = at.x > 0.5f * static_cast<float>(platform::Input::Screen().width) ? -1.0f : 1.0f;
+  StartRoutine(CrPassCoin(at, reward, Vec3(side * 300.0f - 25.0f, -150.0f, 0.0f), color));
 }
 
 platform::Routine CProductSpecificGamePlayUI::CrPassCoin(Vec3 position, int reward, Vec3 screen_offset, Rgba color) {

@@ -242,3 +242,25 @@ TEST(PassGrading, NoStopBeforeTheDiscHasMoved) {
   EXPECT_EQ(w.Processor(level).SelectedDiscGameObject.Get(), nullptr);
   EXPECT_EQ(w.Processor(level).Health, 3);
 }
+
+// The win card's stars count this level's misses and Greats, from its start.
+TEST(PassGrading, StarsFollowTheLevelsPlay) {
+  DiscWorld w;
+  auto& level = w.AddLevel(GapLevel(4.2f));
+  w.ShowAndStart(level);
+  CDiscLevelProcessor& p = w.Processor(level);
+  EXPECT_EQ(p.StarsEarned(), 2) << "no miss, no Great yet";
+  w.Flick(w.Disc(level, 0), {0.0f, 0.0f, -1.0f});
+  ASSERT_TRUE(w.StepUntil([&] { return w.GM().CoinCollected > 0; }, 300));
+  EXPECT_EQ(p.GreatPassCount, 1);
+  EXPECT_EQ(p.StarsEarned(), 3);
+  EXPECT_EQ(CDiscLevelProcessor::WinHeadline(3), "Perfect!\nYou Win");
+  p.HealthLost();
+  EXPECT_EQ(p.StarsEarned(), 2) << "a miss costs the third star";
+  p.GreatPassCount = 0;
+  EXPECT_EQ(p.StarsEarned(), 1);
+  EXPECT_EQ(CDiscLevelProcessor::WinHeadline(1), "You Win!");
+  w.GM().StartLevel();
+  w.Step(2);
+  EXPECT_EQ(p.MissedPassCount, 0) << "counted afresh at each start";
+}
