@@ -17,6 +17,7 @@
 #include "app/RegisterApp.h"
 #include "app/SceneErrorCard.h"
 #include "debug/RegisterDebugTypes.h"
+#include "foundation/CDebugKeys.h"
 #include "foundation/Register.h"
 #include "guidance/RegisterGuidanceTypes.h"
 #include "motion/RegisterMotionTypes.h"
@@ -105,6 +106,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
       ->check(CLI::IsMember({"segv", "abort", "throw", "check"}));
 #endif
   app.add_flag("--frame-stats", out.frame_stats, "At the end, print the frames' median and 90th-percentile time");
+  app.add_flag("--debug-keys", out.debug_keys,
+               "Let the development key chords work (N/B change the level, Shift+C adds coins, R+T wipes the data)");
   if (setup.add_options) setup.add_options(app, out);
   try {
     app.parse(argc, argv);
@@ -417,6 +420,7 @@ int RunGame(const GameOptions& given, const GameSetup& setup) {
     if (setup.register_types && registered.insert(setup.name).second) setup.register_types();
   }
   CObjectPoolingSystem::KeepLogOn = options.keep_log;
+  CDebugKeys::SetEnabled(options.debug_keys);  // every run says, so one in-process run never leaks it into the next
 
   std::vector<std::filesystem::path> looked_in;
   std::optional<std::filesystem::path> assets = FindAssets(options, setup, &looked_in);

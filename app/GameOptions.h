@@ -42,6 +42,7 @@ struct GameOptions {
   // The words of this command line that shape a run (e.g. "--show-touches"), so its replay gives
   // them again.
   std::vector<std::string> replayed_words;
+  bool debug_keys = false;         // the development key chords (level keys, coins, wiping the store)
 };
 
 }  // namespace game

@@ -145,7 +145,8 @@ class AppRoad : public ::testing::Test {
   GameRun PlayWith(const fs::path& assets, const std::string& name, const std::string& script, unsigned seed) {
     const fs::path script_file = root_ / (name + ".txt");
     std::ofstream(script_file) << script;
-    return RunDiscpass({"--headless", "--fixed-dt", "0.05", "--seed", std::to_string(seed), "--screen",
+    // --debug-keys: the first run's script gives itself coins with the chord.
+    return RunDiscpass({"--headless", "--fixed-dt", "0.05", "--seed", std::to_string(seed), "--debug-keys", "--screen",
                         std::to_string(kScreenW) + "x" + std::to_string(kScreenH), "--assets", assets.string(),
                         "--data-dir", data_.string(), "--input-script", script_file.string()},
                        root_ / (name + ".log"));
@@ -466,6 +467,29 @@ TEST_F(FirstLaunch, PlaysOnceStopsAtTheFirstPressAndCanBeReplayedFromTheMenu) {
   EXPECT_GT(RingPixels("replayed"), 60);
   EXPECT_EQ(StoredSetting(data_ / "settings.db", "TutorialSeen"), 0) << "not pressed yet: it plays again next time";
   EXPECT_EQ(run3.log.find("error"), std::string::npos) << run3.log;
+}
+
+// A shipped run ignores the development chords: coins and the stored data stay as they were.
+// Only --debug-keys lets them work.
+TEST_F(FirstLaunch, TheDebugChordsChangeNothingWithoutDebugKeys) {
+  GameRun first = PlayShipped("before", "0.3 quit\n");
+  ASSERT_EQ(first.exit_code, 0) << first.log;
+  const int coins = StoredSetting(data_ / "settings.db", "TotalCoins");
+  const std::string chords =
+      "0.2 key-down Left Shift\n0.2 key-down C\n0.3 key-up C\n0.3 key-up Left Shift\n"
+      "0.4 key-down N\n0.5 key-up N\n"
+      "0.6 key-down Left GUI\n0.6 key-down Left Shift\n0.6 key-down D\n0.7 key-up D\n0.7 key-up Left Shift\n"
+      "0.7 key-up Left GUI\n0.8 quit\n";
+  GameRun plain = PlayShipped("plain", chords);
+  ASSERT_EQ(plain.exit_code, 0) << plain.log;
+  EXPECT_EQ(StoredSetting(data_ / "settings.db", "TotalCoins"), coins);
+  EXPECT_EQ(StoredSetting(data_ / "settings.db", "IsInit"), 1);
+  EXPECT_FALSE(Says(plain, "All Keys Deleted")) << plain.log;
+
+  GameRun debug = PlayShipped("debug", "0.2 key-down Left Shift\n0.2 key-down C\n0.3 key-up C\n0.3 key-up Left Shift\n"
+                                       "0.4 quit\n", {"--debug-keys"});
+  ASSERT_EQ(debug.exit_code, 0) << debug.log;
+  EXPECT_EQ(StoredSetting(data_ / "settings.db", "TotalCoins"), coins + 10000);
 }
 
 // --show-touches draws the hand where the pointer is: a fist while it is held down and dragged.
