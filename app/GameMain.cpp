@@ -114,7 +114,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
     if (!out.replay.empty() && !out.input_script.empty())
       throw CLI::ValidationError("--replay", "a replay is the run's input; it cannot be played with --input-script");
     // What shapes this run goes into its replay: the framework's own such options and the game's.
-    std::vector<std::string> shaping = {"--show-touches", "--debug-crash"};
+    std::vector<std::string> shaping = {"--show-touches", "--debug-crash", "--debug-keys"};
     shaping.insert(shaping.end(), setup.replayed_options.begin(), setup.replayed_options.end());
     out.replayed_words.clear();
     for (const std::string& name : shaping) {
