@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/CDebugKeys.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/storage/SettingsStore.h"
@@ -217,6 +218,7 @@ void CUserPersistentData::Update() {
     TakeStoredValues(TotalCoins);
     BookPendingOfTheLastRun();
   }
+  if (!CDebugKeys::Enabled()) return;
   if (Input::GetKey(Key::R) && Input::GetKey(Key::T) && Timer.Tock() > 5.0f) {
     Reset();
     Timer.Tick();

@@ -534,6 +534,16 @@ void AutoplaySystem::Finish(platform::World& world) {
     std::fprintf(options_.out, "autoplay: %d levels, %d won, %d failed, coins=%lld\n", levels, won, failed, coins);
   }
   std::fflush(options_.out);
+  if (options_.lost_level_fails_run && options_.overview_dir.empty()) {
+    // A level counts by its last try: lost twice and then won is won.
+    for (const std::string& name : seen) {
+      auto last = std::find_if(results_.rbegin(), results_.rend(), [&](const auto& r) { return r.name == name; });
+      if (last != results_.rend() && !last->won) {
+        platform::Log::DiagError("autoplay: " + name + " was not won");
+        world.SetQuitCode(1);
+      }
+    }
+  }
   finished_ = true;
   world.RequestQuit();
 }

@@ -377,6 +377,10 @@ void SettingsStore::GetInts(std::span<Entry> entries, int default_value) const {
   for (Entry& e : entries) e.value = GetInt(e.key, default_value);
 }
 
+std::vector<std::pair<std::string, int>> SettingsStore::AllEntries() const {
+  return {values_.begin(), values_.end()};
+}
+
 size_t SettingsStore::Unwritten() const {
   if (!writer_) return 0;
   std::lock_guard lock(writer_->m);

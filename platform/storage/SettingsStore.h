@@ -21,9 +21,9 @@
 #include <initializer_list>
 #include <memory>
 #include <span>
-#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/World.h"
@@ -76,6 +76,8 @@ class SettingsStore final : public FrameSystem {
   }
   // Fills in each entry's value as one consistent reading (`default_value` for keys never written).
   void GetInts(std::span<Entry> entries, int default_value = 0) const;
+  // Every key the store holds with its value, in key order (a replay starts from them).
+  std::vector<std::pair<std::string, int>> AllEntries() const;
 
   // Waits at most `timeout_ms` until every change made so far is committed; true when it is (or
   // when nothing is to be kept). Takes in the writer's reports, as Poll() does.

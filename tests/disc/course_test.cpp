@@ -119,9 +119,10 @@ TEST(CourseProgress, AdvanceAndTheOneSecondBar) {
   EXPECT_NEAR(w.GM().ProgressPercent, 33.0f, 3.0f);
   w.Step(30);
   EXPECT_EQ(w.GM().ProgressPercent, 66.0f);
-  // The camera target follows the rear-most disc on the new segment's centre line.
-  EXPECT_NEAR(p.CameraTargetVirtualObject->GetTransform().Position().z, 10.5f + 0.2f, 1e-3f);
-  EXPECT_NEAR(p.CameraTargetVirtualObject->GetTransform().Position().x, 0.0f, 1e-4f);
+  // The camera's goal follows the rear-most disc on the new segment's centre line; the target
+  // glides there.
+  EXPECT_NEAR(p.CameraTargetGoal.z, 10.5f + 0.2f, 1e-3f);
+  EXPECT_NEAR(p.CameraTargetGoal.x, 0.0f, 1e-4f);
   // Back behind the end of the previous segment.
   Place(w.Disc(level, 1), {0.0f, kDiscY, 9.5f});
   w.Step();

@@ -14,16 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "GameProcess.h"
 #include "game/autoplay/Autoplay.h"
 #include "tests/platform/storage/TempDir.h"
 
 namespace {
 
-// A folder of this test process's own: runs of other builds on the same machine use the same
-// names at the same time.
-std::filesystem::path OwnTempPath(const std::string& name) {
-  return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
-}
+using e2e::OwnTempPath;
 
 struct GameRun {
   int exit_code = -1;
