@@ -9,9 +9,12 @@
 
 #include "app/CProductSpecificGameManager.h"
 #include "app/CUserPersistentData.h"
+#include "disc/CCourseFlyOver.h"
 #include "disc/CDisc.h"
 #include "disc/CProductSpecificLevelObject.h"
 #include "disc/CVelocityController.h"
+#include "disc/CWinCoinSweep.h"
+#include "motion/CSinusPathController.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -22,6 +25,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "services/CVibrationManager.h"
+#include "ui/CFirstLaunchTutorial.h"
 #include "ui/CGameplayUIBase.h"
 #include "ui/CProductSpecificGamePlayUI.h"
 #include "util/CObjectPoolingSystem.h"
@@ -84,6 +88,9 @@ void CDiscLevelProcessor::OnEnable() {
 }
 
 void CDiscLevelProcessor::LateUpdate() {
+  // The tutorial hand is placed on the eighth late update of play, with the camera where play
+  // sees it: after a fly-over, not under it.
+  if (IsFlyOverRunning()) return;
   FrameCounter += 1;
   if (FrameCounter == 8) {
     if (CGameplayUIBase* ui = CGameplayUIBase::Instance.Get())
@@ -185,12 +192,65 @@ void CDiscLevelProcessor::StartLevel() {
   FrameCounter = 0;
 
   if (CProductSpecificGamePlayUI* ui = GameUI()) ui->SetHealth(Health);
-  if (CGameManagerBase* gm = GameManager()) gm->StartTapAndDragIndicator(10.0f, true);
 
   IsDiscAtBorder = false;
   IsWinStateActive = false;
   WinBonusCoins = 0;
   if (CProductSpecificGamePlayUI* ui = GameUI()) ui->ShowWinBonus(0);
+
+  // The course from the goal post back to the discs first, once per level and run; the hand
+  // shows the first throw when it is over.
+  FlyOver = nullptr;
+  if (CCourseFlyOver* fly = CCourseFlyOver::Instance.Get(); fly && fly->Begin(*this)) {
+    FlyOver = fly;
+    HoldFirstLaunchTutorial(true);
+  } else {
+    HoldFirstLaunchTutorial(false);
+    StartTutorialHand();
+  }
+}
+
+void CDiscLevelProcessor::StartTutorialHand() {
+  if (CGameManagerBase* gm = GameManager()) gm->StartTapAndDragIndicator(10.0f, true);
+}
+
+bool CDiscLevelProcessor::IsFlyOverRunning() const {
+  const CCourseFlyOver* fly = FlyOver.Get();
+  return fly && fly->IsRunning();
+}
+
+void CDiscLevelProcessor::OnCourseFlyOverFinished() {
+  FlyOver = nullptr;
+  FrameCounter = 0;
+  HoldFirstLaunchTutorial(false);
+  StartTutorialHand();
+}
+
+void CDiscLevelProcessor::HoldFirstLaunchTutorial(bool held) {
+  std::vector<CFirstLaunchTutorial*> tutorials;
+  GetSceneObject().GetComponentsInChildren(tutorials);
+  for (CFirstLaunchTutorial* t : tutorials) t->HoldStart(held);
+}
+
+bool CDiscLevelProcessor::IsAnyDiscPuttingBack() const {
+  for (const auto& d : *DiscGameObjects)
+    if (const platform::SceneObject* o = d.Get())
+      if (const CSinusPathController* arc = o->GetComponent<CSinusPathController>(); arc && arc->StartRescue) return true;
+  return false;
+}
+
+bool CDiscLevelProcessor::CanPickDisc() const { return LevelIsPlayable && !IsFlyOverRunning() && !IsAnyDiscPuttingBack(); }
+
+bool CDiscLevelProcessor::IsCoinSweepRunning() const {
+  const CWinCoinSweep* sweep = WinCoinSweep.Get();
+  return sweep && sweep->IsRunning();
+}
+
+void CDiscLevelProcessor::StartCoinSweep(platform::SceneObject& scoring_disc) {
+  CWinCoinSweep* sweep = GetSceneObject().GetComponent<CWinCoinSweep>();
+  if (!sweep) sweep = &GetSceneObject().AddComponent<CWinCoinSweep>();
+  WinCoinSweep = sweep;
+  sweep->Begin(GetSceneObject(), scoring_disc);
 }
 
 void CDiscLevelProcessor::SpawnDiscs() {
@@ -267,6 +327,7 @@ void CDiscLevelProcessor::OnMouseDownStart() {
 void CDiscLevelProcessor::SelectDisc() {
   CDiscLogicController* referee = DiscLogicController.Get();
   if (referee && referee->SelectedDiscState != EDiscState::Idle) return;
+  if (!CanPickDisc()) return;
   platform::Camera* cam = platform::Camera::Main();
   platform::PhysicsWorld* physics = Physics(GetWorld());
   if (cam && physics) {
@@ -411,6 +472,11 @@ void CDiscLevelProcessor::OnSwipe() {
 void CDiscLevelProcessor::RunLevel() {
   CLevelProcessorBase::RunLevel();
   if (!LevelIsPlayable) return;
+  if (CCourseFlyOver* fly = FlyOver.Get(); fly && fly->IsRunning()) {
+    // Nothing on the course moves yet; a press only hurries the flight along.
+    if (platform::Input::PointerDown()) fly->Skip();
+    return;
+  }
   GetInputs();
   CheckGameState();
   AdjustCameraTargetObject();
@@ -458,9 +524,11 @@ void CDiscLevelProcessor::CheckReachGoalPost() {
     if (referee && referee->IsPassedBetweenOtherDiscs) {
       referee->IsPassedBetweenOtherDiscs = false;
       IsWinStateActive = true;
+      StartCoinSweep(*d.Get());
       SetGameWin();
     } else if (IsBonusLevel) {
       IsWinStateActive = true;
+      StartCoinSweep(*d.Get());
       SetGameWin();
     }
     disc->SetIsReachGoalPost(false);
@@ -475,6 +543,8 @@ void CDiscLevelProcessor::SetGameLose() {
 void CDiscLevelProcessor::SetGameWin() {
   CGameManagerBase* gm = GameManager();
   if (!gm || gm->ProgressPercent != 100.0f) return;
+  // The coins left on the course are still flying home to be counted.
+  if (IsCoinSweepRunning()) return;
   HapticRepeat(EHapticTypes::Success, 3, 0.05f);
   const bool first = gm->EndGameState != EEndGameState::Win;
   gm->EndGameState = EEndGameState::Win;
@@ -637,11 +707,26 @@ void CDiscLevelProcessor::SpawnDiscOldPos(platform::SceneObject* disc_obj) {
     platform::Log::Info("Collide");
     pos = pos - 0.25f * GetActiveForwardDirection();
   }
-  disc_obj->GetTransform().SetPosition(pos);
+  // It flies back to its spot on an arc rather than jumping there, held on its path (kinematic)
+  // until it lands; no disc can be picked meanwhile.
+  platform::RigidBody* rb = disc_obj->GetComponent<platform::RigidBody>();
+  CSinusPathController* arc = disc_obj->GetComponent<CSinusPathController>();
+  if (!arc) arc = &disc_obj->AddComponent<CSinusPathController>();
+  if (rb) rb->SetKinematic(true);
+  arc->ParametricDist = 0.0f;
+  arc->OnSinusPathCompleted.Set([](platform::SceneObject& disc) {
+    if (platform::RigidBody* body = disc.GetComponent<platform::RigidBody>()) {
+      body->SetKinematic(false);
+      body->SetVelocity(Vec3(0.0f));
+      body->SetAngularVelocity(Vec3(0.0f));
+    }
+  });
+  arc->SetParams(disc_obj->GetTransform().Position(), pos, PutBackSpeedMeterPerSec, PutBackArcHeightMeter);
 }
 
 void CDiscLevelProcessor::EndLevel() {
   CLevelProcessorBase::EndLevel();
+  if (CCourseFlyOver* fly = FlyOver.Get()) fly->Cancel();
   DestroyDiscOnEndGame();
   CSceneUtil::Destroy(CameraTargetVirtualObject.Get(), CObjectPoolingSystem::Instance);
 }

@@ -11,9 +11,11 @@
 #include "app/CLevelProcessorBase.h"
 #include "app/EMouseState.h"
 #include "app/SMouseData.h"
+#include "disc/CCourseFlyOver.h"
 #include "disc/CDiscLogicController.h"
 #include "disc/CGenericGameObjectContainer.h"
 #include "disc/CNetController.h"
+#include "disc/CWinCoinSweep.h"
 #include "disc/SWinBonusEntry.h"
 #include "foundation/CTickTock.h"
 #include "foundation/Types.h"
@@ -171,8 +173,30 @@ class CDiscLevelProcessor : public CLevelProcessorBase {
   // is set.
   float ThrowSpeedFactor() const;
 
+  // ---- Motion around the play ----
+  // A disc put back from the goal post flies there on an arc at this speed, this high.
+  float PutBackSpeedMeterPerSec = 5.0f;
+  float PutBackArcHeightMeter = 0.9f;
+  // The course fly-over of the level's start is running (no disc can be picked meanwhile).
+  bool IsFlyOverRunning() const;
+  // The fly-over ended: the tutorial hand and a first-launch tutorial under the level start from here.
+  void OnCourseFlyOverFinished();
+  // A disc put back from the goal post is still on its arc.
+  bool IsAnyDiscPuttingBack() const;
+  // Whether a press may pick a disc now: the level plays, no fly-over runs and no disc is on its
+  // way back to its spot (the pass referee has its own rule on top: the last throw settled).
+  bool CanPickDisc() const;
+  // The win's coin sweep is still running (the win is declared once it is over).
+  bool IsCoinSweepRunning() const;
+  CWinCoinSweep* CoinSweep() const { return WinCoinSweep.Get(); }
+
  private:
   bool LevelIsPlayable = false;
+  platform::Ref<CCourseFlyOver> FlyOver;
+  platform::Ref<CWinCoinSweep> WinCoinSweep;
+  void StartTutorialHand();
+  void HoldFirstLaunchTutorial(bool held);
+  void StartCoinSweep(platform::SceneObject& scoring_disc);
   // Draws the win bonus once per win, shows it on the win card and books it with the level's coins.
   void AwardWinBonus();
   Vec3 WayPointPosition(int index) const;

@@ -16,6 +16,9 @@
 #include "disc/CParticleBasedLine.h"
 #include "disc/CProductSpecificLevelObject.h"
 #include "disc/CVelocityController.h"
+// Motion around the play.
+#include "disc/CCourseFlyOver.h"
+#include "disc/CWinCoinSweep.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/storage/EnumNames.h"
 
@@ -47,4 +50,7 @@ void RegisterDiscTypes() {
   TypeRegistry::Register<CProductSpecificLevelObject>();
   TypeRegistry::Register<CDiscSkin>();
   TypeRegistry::Register<CCoinStopGlow>();
+  // Motion around the play.
+  TypeRegistry::Register<CCourseFlyOver>().Operation("Skip", &CCourseFlyOver::Skip);
+  TypeRegistry::Register<CWinCoinSweep>();
 }

@@ -14,6 +14,8 @@ PACKAGES=(
   dpkg-dev file desktop-file-utils appstream
   # instruction counts of the benchmarks (docs/performance.md)
   valgrind
+  # stack traces in crash reports
+  libunwind-dev
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include "platform/physics/MeshBounds.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Curve.h"
 #include "platform/render/FlickSandbox.h"
 #include "platform/render/CameraRig.h"
 #include "platform/render/Light.h"
@@ -34,6 +35,7 @@ void RegisterRenderTypes() {
   TypeRegistry::Register<ShotSelector>();
   TypeRegistry::Register<FollowOffset>();
   TypeRegistry::Register<PerlinNoise>();
+  RegisterCurveWrapModeNames();
 
   SetMeshBoundsProvider([](const SceneObject& object) -> std::optional<Bounds> {
     if (const MeshRenderer* r = object.GetComponent<MeshRenderer>()) return r->LocalBounds();

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "GameProcess.h"
 
 namespace {
 
@@ -28,38 +28,9 @@ namespace fs = std::filesystem;
 
 // ---- the game as a process ----
 
-struct GameRun {
-  int exit_code = -1;
-  std::string log;
-};
-
-GameRun RunDiscpass(const std::vector<std::string>& args, const fs::path& log_file) {
-  std::vector<std::string> argv_s = {DP_DISCPASS_EXE};
-  argv_s.insert(argv_s.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argv_s) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, log_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  // The game runs without sound or display, whatever the machine has.
-  setenv("ALSOFT_DRIVERS", "null", 1);
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  pid_t pid = 0;
-  GameRun run;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  std::ifstream in(log_file);
-  std::stringstream text;
-  text << in.rdbuf();
-  run.log = text.str();
-  return run;
-}
+using GameRun = e2e::GameProcessRun;
+using e2e::RunDiscpass;
+using e2e::StoredSetting;
 
 // ---- what the runs leave behind ----
 
@@ -85,21 +56,6 @@ std::vector<Event> ReadAnalytics(const fs::path& file) {
 }
 
 // A stored setting read straight from the file, as any SQLite client would; -1 when absent.
-int StoredSetting(const fs::path& db_file, const char* key) {
-  sqlite3* db = nullptr;
-  int value = -1;
-  if (sqlite3_open_v2(db_file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?", -1, &st, nullptr) == SQLITE_OK) {
-      sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
-      if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
-    }
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(db);
-  return value;
-}
-
 struct Rgb {
   int r = 0, g = 0, b = 0;
 };
@@ -361,7 +317,7 @@ TEST_F(AppRoad, CoinsOfTheShippedLevelsAreBookedOnceAndCarriedIntoTheNextRun) {
 
 // A scene with a bad value is refused with one message naming the file, the object and the field;
 // the game goes on (with nothing loaded) instead of crashing.
-TEST_F(AppRoad, ASceneWithABadFieldIsReportedByFileObjectAndField) {
+TEST_F(AppRoad, ASceneWithABadFieldIsReportedByFileObjectAndFieldOnAnErrorCard) {
   const fs::path broken = root_ / "broken-assets";
   fs::create_directories(broken / "scenes");
   fs::create_directories(broken / "prefabs");
@@ -375,12 +331,14 @@ TEST_F(AppRoad, ASceneWithABadFieldIsReportedByFileObjectAndField) {
   fs::create_symlink(game / "prefabs/ui", broken / "prefabs/ui");
   fs::create_directory_symlink(game / "Resources", broken / "Resources");
 
-  GameRun run = PlayWith(broken, "broken", "1.0 quit\n", 1);
-  EXPECT_EQ(run.exit_code, 0) << run.log;
+  // The player sees a card naming the scene, not an empty world, and the run ends with an error.
+  GameRun run = PlayWith(broken, "broken", "0.5 screenshot " + Shot("broken") + "\n1.0 quit\n", 1);
+  EXPECT_EQ(run.exit_code, 1) << run.log;
   EXPECT_NE(run.log.find("scene 'Broken' failed to load: scenes/Broken.json: object 'GameRig/App', field "
                          "'CProductSpecificGamePlayUI.FailEmojiCamDistaceMeter'"),
             std::string::npos)
       << run.log;
+  ExpectShown("broken", {{"the red error card", 540, 1300, 0xC7384A}, {"the dimmed screen", 40, 40, 0x202330}});
 }
 
 // ---- the disc-skin shop ----
@@ -474,11 +432,12 @@ class FirstLaunch : public AppRoad {
 // as seen, so the next launch plays without it; the menu's hand button brings it back at once.
 TEST_F(FirstLaunch, PlaysOnceStopsAtTheFirstPressAndCanBeReplayedFromTheMenu) {
   std::ostringstream first;
+  // The camera flies over the course for the level's first two seconds; the tutorial follows it.
   first << "1.0 click Canvas/MainMenu/PlayButton/Face\n"
-        << "2.5 screenshot " << Shot("tutorial") << "\n"
-        << "3.0 press 20 120\n3.05 release\n"
-        << "3.5 screenshot " << Shot("after-press") << "\n"
-        << "3.6 quit\n";
+        << "4.0 screenshot " << Shot("tutorial") << "\n"
+        << "4.5 press 20 120\n4.55 release\n"
+        << "5.0 screenshot " << Shot("after-press") << "\n"
+        << "5.1 quit\n";
   GameRun run1 = PlayShipped("first", first.str());
   ASSERT_EQ(run1.exit_code, 0) << run1.log;
   EXPECT_TRUE(Says(run1, "first-launch tutorial: shown on 'Scene01/Level01/FirstLaunchTutorial'")) << run1.log;
@@ -489,8 +448,8 @@ TEST_F(FirstLaunch, PlaysOnceStopsAtTheFirstPressAndCanBeReplayedFromTheMenu) {
 
   std::ostringstream second;
   second << "1.0 click Canvas/MainMenu/PlayButton/Face\n"
-         << "2.5 screenshot " << Shot("second") << "\n"
-         << "2.6 quit\n";
+         << "4.0 screenshot " << Shot("second") << "\n"
+         << "4.1 quit\n";
   GameRun run2 = PlayShipped("second", second.str());
   ASSERT_EQ(run2.exit_code, 0) << run2.log;
   EXPECT_FALSE(Says(run2, "first-launch tutorial: shown")) << run2.log;
@@ -498,8 +457,8 @@ TEST_F(FirstLaunch, PlaysOnceStopsAtTheFirstPressAndCanBeReplayedFromTheMenu) {
 
   std::ostringstream third;
   third << "1.0 click Canvas/MainMenu/TutorialButton/Face\n"
-        << "2.5 screenshot " << Shot("replayed") << "\n"
-        << "2.6 quit\n";
+        << "4.0 screenshot " << Shot("replayed") << "\n"
+        << "4.1 quit\n";
   GameRun run3 = PlayShipped("third", third.str());
   ASSERT_EQ(run3.exit_code, 0) << run3.log;
   EXPECT_TRUE(Says(run3, "first-launch tutorial: replay asked for")) << run3.log;
@@ -581,8 +540,9 @@ TEST_F(AppRoad, TheBonusRoundsIntroStartsFromItsLevelData) {
     fs::create_directory_symlink(game / "tutorials", dir / "tutorials");
     return dir;
   };
-  const std::string script = "1.0 click Canvas/MainMenu/PlayButton/Face\n2.2 screenshot " + Shot("intro") +
-                             "\n2.3 quit\n";
+  // The intro waits out the camera's fly-over of the course (2 s from the start).
+  const std::string script = "1.0 click Canvas/MainMenu/PlayButton/Face\n4.2 screenshot " + Shot("intro") +
+                             "\n4.3 quit\n";
   GameRun with = PlayWith(assets_with("bonus", level.dump()), "bonus", script, 1);
   ASSERT_EQ(with.exit_code, 0) << with.log;
   fs::rename(Shot("intro"), Shot("intro-wired"));
