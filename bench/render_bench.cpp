@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -161,14 +162,17 @@ void RunFrames(benchmark::State& state, void (*build)(World&)) {
 void BM_Frame500Objects(benchmark::State& state) { RunFrames(state, BuildScene); }
 void BM_FrameCourse(benchmark::State& state) { RunFrames(state, BuildCourse); }
 
-BENCHMARK(BM_Frame500Objects)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FrameCourse)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
+// CPU is the process's (llvmpipe's threads included): the drawing's work, less bent by the load
+// of a shared machine than the wall clock.
+BENCHMARK(BM_Frame500Objects)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_FrameCourse)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // The game itself in a window on the offscreen driver: the autoplay starts the first level and
 // plays it; the frames after the first 150 (start-up, menu, level intro) are timed.
 void BM_GameFrame(benchmark::State& state) {
   const std::filesystem::path data = std::filesystem::temp_directory_path() / ("render_bench_" + std::to_string(::getpid()));
   platform::FrameTimer timer(150, 4096);
+  const std::clock_t cpu_start = std::clock();
   for (auto _ : state) {
     game::GameOptions o;
     game::DiscPassOptions disc;
@@ -188,6 +192,10 @@ void BM_GameFrame(benchmark::State& state) {
   state.counters["median_ms"] = timer.MedianSeconds() * 1e3;
   state.counters["p90_ms"] = timer.PercentileSeconds(0.9) * 1e3;
   state.counters["frames"] = static_cast<double>(timer.Count());
+  std::clock_t cpu = std::clock() - cpu_start;
+  // Every frame of the run (start-up and menu included), all threads: the work, whatever the load.
+  state.counters["cpu_ms_per_frame"] = static_cast<double>(cpu) * 1e3 / CLOCKS_PER_SEC /
+                                       static_cast<double>(150 + state.range(2)) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_GameFrame)->Args({540, 960, 250})->Args({1080, 1920, 250})->Iterations(1)->Unit(benchmark::kMillisecond);
 

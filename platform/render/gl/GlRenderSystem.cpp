@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -182,6 +183,9 @@ struct StreamBuffer {
 
 glm::vec3 Rgb(glm::vec4 c) { return glm::vec3(c); }
 
+// The share of a frame's pixels the 3D scene is drawn with on a software rasteriser.
+constexpr float kSoftwareScenePixelShare = 0.5f;
+
 class GlRenderSystem final : public RenderSystem {
  public:
   GlRenderSystem(std::unique_ptr<GlWindow> window, const RenderSystemOptions& options)
@@ -204,6 +208,11 @@ class GlRenderSystem final : public RenderSystem {
 
  private:
   const ColorTarget* DrawView(World& world, FrameTargets& targets, bool main, RenderStats& stats);
+  // The view at `width` x `height` (drawn smaller and scaled up on a software rasteriser), ready
+  // for the interface; nullptr with `error` when no target can be made.
+  const ColorTarget* DrawScene(World& world, FrameTargets& t, ColorTarget& up, int width, int height, bool main,
+                               RenderStats& stats, std::string& error);
+  glm::ivec2 SceneSize(int width, int height) const;
   View MakeView(World& world, float aspect);
   void Gather(World& world, const View& v, const SunState& sun);
   void DrawShadows(const View& v, const SunState& sun, RenderStats& stats);
@@ -211,6 +220,11 @@ class GlRenderSystem final : public RenderSystem {
   void BeginProgram(const Program& p, const View& v, const SunState& sun);
   void ApplyMaterial(const Program& p, const Material& m);
   void DrawMeshItem(const Program& p, const MeshItem& item, RenderStats& stats);
+  // The variant that draws `m` (receiving shadows or not) and reads only what it uses.
+  const Program& MeshProgram(const Material& m, bool receives_shadows) const {
+    bool shadows = receives_shadows && shadows_on_ && shadow_strength_ > 0.0f;
+    return programs_[static_cast<size_t>(MeshShader(m.Shader() == ShaderKind::Lit, m.MainTexture() != nullptr, shadows))];
+  }
   void BuildStream(World& world, const View& v);
   void AppendLine(const LineRenderer& line, const View& v);
   void AppendParticles(const ParticleSystem& ps, const View& v);
@@ -237,6 +251,10 @@ class GlRenderSystem final : public RenderSystem {
   const ColorTarget* last_final_ = nullptr;
   int samples_ = 0;
   bool smooth_edges_ = false;  // edge smoothing instead of multisampling
+  // The scene's share of the frame's pixels on a software rasteriser (1: all of them).
+  float scene_pixel_share_ = 1.0f;
+  ColorTarget upscaled_;  // the scene drawn smaller, scaled up under the interface
+  std::string upscale_error_;
   std::string smooth_error_;
   StreamBuffer stream_;
   StreamBuffer overlay_buffer_;
@@ -269,6 +287,7 @@ GlRenderSystem::~GlRenderSystem() {
   cache_.ReleaseAll();
   main_.Release();
   capture_.Release();
+  upscaled_.Release();
   stream_.Release();
   overlay_buffer_.Release();
   for (Program& p : programs_)
@@ -279,11 +298,17 @@ GlRenderSystem::~GlRenderSystem() {
 }
 
 bool GlRenderSystem::Init(std::string& error) {
+  // A software rasteriser (Mesa's llvmpipe or softpipe, the test machines') pays for every pixel
+  // many times what a GPU does, and runs both sides of every branch of a shader.
+  const char* gl_renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string name = gl_renderer ? gl_renderer : "";
+  const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
   for (size_t i = 0; i < programs_.size(); ++i) {
     const ShaderSource& src = Source(static_cast<ShaderId>(i));
     // The version line follows the context: GLSL ES 3.00 under OpenGL ES (always in a browser),
     // 3.30 core otherwise.
-    GLuint id = BuildProgram(src, ContextIsEs(), error, options_.debug_break_shader == src.name);
+    GLuint id = BuildProgram(src, ContextIsEs(), error, options_.debug_break_shader == src.name,
+                             software ? "#define FEW_SHADOW_TAPS\n" : "");
     if (!id) return false;
     programs_[i].Init(id);
   }
@@ -291,13 +316,18 @@ bool GlRenderSystem::Init(std::string& error) {
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
   samples_ = std::clamp(options_.msaa, 0, static_cast<int>(max_samples));
   if (samples_ == 1) samples_ = 0;
-  // A software rasteriser (Mesa's llvmpipe, the test machines') pays for multisampling about what
-  // it pays for the scene itself: there one pass smooths the edges of the finished picture instead.
-  const char* gl_renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string name = gl_renderer ? gl_renderer : "";
-  if (samples_ > 1 && (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos)) {
-    smooth_edges_ = true;
+  if (software) {
+    // Multisampling costs there about what the scene itself does: one pass smooths the edges of
+    // the finished picture instead.
+    if (samples_ > 1) smooth_edges_ = true;
     samples_ = 0;
+    // The scene is drawn with half the pixels and scaled up under the full-size interface;
+    // DP_SCENE_PIXEL_SHARE (0.05..1) sets the share, for comparing pictures and costs.
+    scene_pixel_share_ = kSoftwareScenePixelShare;
+    if (const char* e = std::getenv("DP_SCENE_PIXEL_SHARE")) {
+      float share = static_cast<float>(std::atof(e));
+      if (share > 0.0f) scene_pixel_share_ = std::min(std::max(share, 0.05f), 1.0f);
+    }
   }
 
   glGenVertexArrays(1, &empty_vao_);
@@ -567,7 +597,6 @@ void GlRenderSystem::ApplyMaterial(const Program& p, const Material& m) {
   const float smoothness = std::clamp(m.GetFloat("_Smoothness", 0.3f), 0.0f, 1.0f);
   SetUniform(p, U::Smoothness, smoothness);
   SetUniform(p, U::SpecPower, std::exp2(9.0f * smoothness + 2.0f));
-  SetUniform(p, U::Textured, m.MainTexture() ? 1.0f : 0.0f);
   SetUniform(p, U::Rim, std::clamp(m.GetFloat("_RimStrength", 0.12f), 0.0f, 1.0f));
   glm::vec2 s = m.MainTextureScale(), o = m.MainTextureOffset();
   SetUniform(p, U::UvSt, glm::vec4(s, o));
@@ -601,7 +630,8 @@ void GlRenderSystem::DrawSky(const View& v, const SunState& sun) {
   const Material* sky = chosen.get();
   if (sky && sky->Shader() != ShaderKind::SkyGradient && sky->Shader() != ShaderKind::SkyTexture) sky = nullptr;
   if (!sky) sky = DefaultSkyMaterial().get();
-  const Program& p = programs_[static_cast<size_t>(ShaderId::Sky)];
+  bool textured = sky->Shader() == ShaderKind::SkyTexture && sky->MainTexture();
+  const Program& p = programs_[static_cast<size_t>(textured ? ShaderId::SkyTextured : ShaderId::Sky)];
   state_.UseProgram(p.id);
   state_.DepthTest(true);
   state_.DepthWrite(false);
@@ -609,8 +639,6 @@ void GlRenderSystem::DrawSky(const View& v, const SunState& sun) {
   state_.Cull(false);
   state_.BindVao(empty_vao_);
   SetUniform(p, U::InvViewProj, glm::inverse(v.view_proj));
-  bool textured = sky->Shader() == ShaderKind::SkyTexture && sky->MainTexture();
-  SetUniform(p, U::Mode, textured ? 1 : 0);
   SetUniform(p, U::Top, Rgb(sky->GetColor("_TopColor", {0.36f, 0.62f, 0.95f, 1})));
   SetUniform(p, U::Horizon, Rgb(sky->GetColor("_HorizonColor", {0.86f, 0.93f, 1.0f, 1})));
   SetUniform(p, U::Bottom, Rgb(sky->GetColor("_BottomColor", {0.93f, 0.90f, 0.96f, 1})));
@@ -895,7 +923,7 @@ const ColorTarget* GlRenderSystem::DrawView(World& world, FrameTargets& t, bool 
   const Program* current = nullptr;
   for (int index : opaque_) {
     const MeshItem& it = items_[static_cast<size_t>(index)];
-    const Program& p = programs_[static_cast<size_t>(it.material->Shader() == ShaderKind::Lit ? ShaderId::Lit : ShaderId::Unlit)];
+    const Program& p = MeshProgram(*it.material, it.renderer->ReceiveShadows);
     if (&p != current) {
       BeginProgram(p, v, sun);
       current = &p;
@@ -919,7 +947,7 @@ const ColorTarget* GlRenderSystem::DrawView(World& world, FrameTargets& t, bool 
   for (const TransparentItem& tr : transparent_) {
     if (tr.mesh_item >= 0) {
       const MeshItem& it = items_[static_cast<size_t>(tr.mesh_item)];
-      const Program& p = programs_[static_cast<size_t>(it.material->Shader() == ShaderKind::Lit ? ShaderId::Lit : ShaderId::Unlit)];
+      const Program& p = MeshProgram(*it.material, it.renderer->ReceiveShadows);
       if (&p != current) {
         BeginProgram(p, v, sun);
         current = &p;
@@ -927,7 +955,7 @@ const ColorTarget* GlRenderSystem::DrawView(World& world, FrameTargets& t, bool 
       DrawMeshItem(p, it, stats);
       continue;
     }
-    const Program& p = programs_[static_cast<size_t>(ShaderId::Unlit)];
+    const Program& p = MeshProgram(*tr.material, false);
     if (&p != current) {
       BeginProgram(p, v, sun);
       current = &p;
@@ -1008,23 +1036,53 @@ void GlRenderSystem::DrawOverlays(const ColorTarget& target, RenderStats& stats)
   state_.DepthWrite(true);
 }
 
+glm::ivec2 GlRenderSystem::SceneSize(int width, int height) const {
+  if (scene_pixel_share_ >= 1.0f) return {width, height};
+  float k = std::sqrt(scene_pixel_share_);
+  return {std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * k))),
+          std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * k)))};
+}
+
+const ColorTarget* GlRenderSystem::DrawScene(World& world, FrameTargets& t, ColorTarget& up, int width, int height,
+                                             bool main, RenderStats& stats, std::string& error) {
+  glm::ivec2 size = SceneSize(width, height);
+  if (!t.Ensure(size.x, size.y, samples_, error)) {
+    // Try without multisampling before giving up on the frame.
+    Log::DiagError("renderer: " + error + "; drawing without multisampling");
+    samples_ = 0;
+    if (!t.Ensure(size.x, size.y, 0, error)) return nullptr;
+  }
+  state_.ForgetBindings();
+  const ColorTarget* drawn = DrawView(world, t, main, stats);
+  if (size.x == width && size.y == height) return drawn;
+  // Scaled up under the interface, which is drawn at the full size.
+  if ((up.width != width || up.height != height || !up.fbo) && !up.Create(width, height, GL_LINEAR)) {
+    up.Release();
+    if (upscale_error_.empty()) {
+      upscale_error_ = "the full-size target of " + std::to_string(width) + " x " + std::to_string(height) +
+                       " is incomplete";
+      Log::DiagError("renderer: " + upscale_error_ + "; the interface is drawn at the scene's size");
+    }
+    return drawn;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, drawn->fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, up.fbo);
+  glBlitFramebuffer(0, 0, drawn->width, drawn->height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  ++stats.post_passes;
+  return &up;
+}
+
 void GlRenderSystem::DrawFrame(World& world) {
   window_->MakeCurrent();
   RenderStats stats;
   PixelRect vp = Viewport();
   std::string error;
-  if (!main_.Ensure(vp.width, vp.height, samples_, error)) {
-    // Try without multisampling before giving up on the frame.
-    Log::DiagError("renderer: " + error + "; drawing without multisampling");
-    samples_ = 0;
-    if (!main_.Ensure(vp.width, vp.height, 0, error)) {
-      Log::DiagError("renderer: " + error + "; nothing drawn");
-      ReportErrors("making the frame's targets");
-      return;
-    }
+  const ColorTarget* final_target = DrawScene(world, main_, upscaled_, vp.width, vp.height, true, stats, error);
+  if (!final_target) {
+    Log::DiagError("renderer: " + error + "; nothing drawn");
+    ReportErrors("making the frame's targets");
+    return;
   }
-  state_.ForgetBindings();
-  const ColorTarget* final_target = DrawView(world, main_, true, stats);
   DrawOverlays(*final_target, stats);
   last_final_ = final_target;
 
@@ -1036,8 +1094,8 @@ void GlRenderSystem::DrawFrame(World& world) {
     glClearColor(0.06f, 0.06f, 0.08f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
   }
-  glBlitFramebuffer(0, 0, vp.width, vp.height, vp.x, vp.y, vp.x + vp.width, vp.y + vp.height, GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
+  glBlitFramebuffer(0, 0, final_target->width, final_target->height, vp.x, vp.y, vp.x + vp.width, vp.y + vp.height,
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ReportErrors("drawing the frame");
   window_->Swap();
@@ -1062,17 +1120,18 @@ std::shared_ptr<Texture> GlRenderSystem::Capture(World& world, int width, int he
   }
   const ColorTarget* source = nullptr;
   bool own = false;
-  if (last_final_ && main_.width == width && main_.height == height) {
+  ColorTarget capture_up;
+  if (last_final_ && last_final_->width == width && last_final_->height == height) {
     source = last_final_;
   } else {
     std::string error;
-    if (!capture_.Ensure(width, height, samples_, error)) {
+    RenderStats ignored;
+    source = DrawScene(world, capture_, capture_up, width, height, false, ignored, error);
+    if (!source) {
       Log::DiagError("renderer: " + error + "; no capture");
+      capture_.Release();
       return nullptr;
     }
-    state_.ForgetBindings();
-    RenderStats ignored;
-    source = DrawView(world, capture_, false, ignored);
     DrawOverlays(*source, ignored);
     own = true;
   }
@@ -1083,7 +1142,10 @@ std::shared_ptr<Texture> GlRenderSystem::Capture(World& world, int width, int he
   // GL reads the bottom row first, as textures keep it.
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (own) capture_.Release();
+  if (own) {
+    capture_.Release();
+    capture_up.Release();
+  }
   state_.ForgetBindings();
   ReportErrors("capturing the frame");
   picture->SetBytes(std::move(bytes));

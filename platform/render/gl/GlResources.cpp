@@ -9,9 +9,9 @@ constexpr const char* kUniformNames[] = {
     "u_model", "u_normal_matrix", "u_view_proj", "u_shadow_matrix", "u_uv_st", "u_main_tex", "u_shadow_map",
     "u_color", "u_emission", "u_smoothness", "u_rim", "u_camera_pos", "u_sun_dir", "u_sun_color", "u_ambient_top",
     "u_ambient_horizon", "u_ambient_bottom", "u_shadow_strength", "u_shadow_texel", "u_fog", "u_fog_color",
-    "u_inv_view_proj", "u_mode", "u_top", "u_horizon", "u_bottom", "u_sun_size", "u_tint", "u_fog_amount", "u_tex",
+    "u_inv_view_proj", "u_top", "u_horizon", "u_bottom", "u_sun_size", "u_tint", "u_fog_amount", "u_tex",
     "u_threshold", "u_step", "u_history", "u_amount", "u_bloom", "u_lut", "u_bloom_intensity", "u_lut_amount",
-    "u_lut_size", "u_lens", "u_aspect", "u_vignette", "u_screen", "u_spec_power", "u_textured"};
+    "u_lut_size", "u_lens", "u_aspect", "u_vignette", "u_screen", "u_spec_power"};
 static_assert(sizeof(kUniformNames) / sizeof(kUniformNames[0]) == static_cast<size_t>(U::Count));
 
 }  // namespace

@@ -29,8 +29,8 @@ namespace platform::gl {
 enum class U {
   Model, NormalMatrix, ViewProj, ShadowMatrix, UvSt, MainTex, ShadowMap, Color, Emission, Smoothness, Rim,
   CameraPos, SunDir, SunColor, AmbientTop, AmbientHorizon, AmbientBottom, ShadowStrength, ShadowTexel, Fog,
-  FogColor, InvViewProj, Mode, Top, Horizon, Bottom, SunSize, Tint, FogAmount, Tex, Threshold, Step, History,
-  Amount, Bloom, Lut, BloomIntensity, LutAmount, LutSize, Lens, Aspect, Vignette, Screen, SpecPower, Textured, Count
+  FogColor, InvViewProj, Top, Horizon, Bottom, SunSize, Tint, FogAmount, Tex, Threshold, Step, History,
+  Amount, Bloom, Lut, BloomIntensity, LutAmount, LutSize, Lens, Aspect, Vignette, Screen, SpecPower, Count
 };
 
 struct Program {

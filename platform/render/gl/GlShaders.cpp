@@ -17,15 +17,16 @@ namespace {
 
 // Visibility through the fog: 1 clear, 0 all fog. u_fog: mode (0 off, 1 linear, 2 exp,
 // 3 exp squared), start, end, density.
+// Written without branches: a software rasteriser runs both sides of every branch, so this way
+// it works out one exponential instead of two.
 #define DP_FOG_FUNCTION                                                         \
   "uniform vec4 u_fog;\n"                                                       \
   "uniform vec3 u_fog_color;\n"                                                 \
   "float FogVisibility(float d) {\n"                                            \
-  "  if (u_fog.x < 0.5) return 1.0;\n"                                          \
-  "  if (u_fog.x < 1.5) return clamp((u_fog.z - d) / max(u_fog.z - u_fog.y, 1e-4), 0.0, 1.0);\n" \
+  "  float linear = clamp((u_fog.z - d) / max(u_fog.z - u_fog.y, 1e-4), 0.0, 1.0);\n" \
   "  float k = u_fog.w * d;\n"                                                  \
-  "  if (u_fog.x < 2.5) return clamp(exp(-k), 0.0, 1.0);\n"                     \
-  "  return clamp(exp(-k * k), 0.0, 1.0);\n"                                    \
+  "  float e = clamp(exp(-(u_fog.x < 2.5 ? k : k * k)), 0.0, 1.0);\n"           \
+  "  return u_fog.x < 0.5 ? 1.0 : u_fog.x < 1.5 ? linear : e;\n"                \
   "}\n"
 
 const char* kMeshVertex = R"(
@@ -66,7 +67,6 @@ uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform float u_smoothness;
 uniform float u_spec_power;  // exp2(9 * smoothness + 2), worked out once per material
-uniform float u_textured;    // 0: no main texture (white), so none is read
 uniform float u_rim;
 uniform vec3 u_camera_pos;
 uniform vec3 u_sun_dir;
@@ -83,6 +83,13 @@ float ShadowLight() {
   vec3 p = v_shadow.xyz / v_shadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   p.z -= 0.0015;
+#ifdef FEW_SHADOW_TAPS
+  // Four filtered taps spread to the blur width of the tent below (the same variance): a software
+  // rasteriser reads every tap of every branch, so there the tent's early stop saves nothing.
+  float q = u_shadow_texel * 1.06;
+  float s = 0.25 * (texture(u_shadow_map, p + vec3(-q, -q, 0.0)) + texture(u_shadow_map, p + vec3(q, -q, 0.0)) +
+                    texture(u_shadow_map, p + vec3(-q, q, 0.0)) + texture(u_shadow_map, p + vec3(q, q, 0.0)));
+#else
   // A 3 x 3 tent of filtered taps: a soft edge with no stair steps along it. Its corners and
   // centre come first; where they agree (all lit, or all in shadow) the point is not on a shadow's
   // edge and the other four taps would agree too.
@@ -98,6 +105,7 @@ float ShadowLight() {
                   texture(u_shadow_map, p + vec3(0.0, -t, 0.0)) + texture(u_shadow_map, p + vec3(0.0, t, 0.0));
     s = (corners + 2.0 * sides + 4.0 * c) * (1.0 / 16.0);
   }
+#endif
   // Fade out towards the map's border so the shadow's reach has no visible edge.
   vec2 edge = min(p.xy, 1.0 - p.xy);
   float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
@@ -105,7 +113,11 @@ float ShadowLight() {
 }
 
 void main() {
-  vec4 albedo = (u_textured > 0.5 ? texture(u_main_tex, v_uv) : vec4(1.0)) * u_color * v_color;
+#ifdef TEXTURED
+  vec4 albedo = texture(u_main_tex, v_uv) * u_color * v_color;
+#else
+  vec4 albedo = u_color * v_color;  // no main texture: white
+#endif
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
   vec3 l = -u_sun_dir;
@@ -113,8 +125,10 @@ void main() {
   // Wrapped diffuse: the terminator falls off gently, as soft materials do.
   float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
   float lit = 1.0;
+#ifdef RECEIVE_SHADOWS
   // Facing away from the sun nothing of the sun reaches the surface: no shadow to look up.
-  if (u_shadow_strength > 0.0 && ndl > -0.3) lit = mix(1.0, ShadowLight(), u_shadow_strength);
+  if (ndl > -0.3) lit = mix(1.0, ShadowLight(), u_shadow_strength);
+#endif
   vec3 ambient = n.y >= 0.0 ? mix(u_ambient_horizon, u_ambient_top, n.y)
                             : mix(u_ambient_horizon, u_ambient_bottom, -n.y);
   vec3 v = normalize(u_camera_pos - v_world);
@@ -141,14 +155,17 @@ in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_shadow;
 uniform sampler2D u_main_tex;
-uniform float u_textured;
 uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform vec3 u_camera_pos;
 )" DP_FOG_FUNCTION R"(
 layout(location = 0) out vec4 o_color;
 void main() {
-  vec4 c = (u_textured > 0.5 ? texture(u_main_tex, v_uv) : vec4(1.0)) * u_color * v_color;
+#ifdef TEXTURED
+  vec4 c = texture(u_main_tex, v_uv) * u_color * v_color;
+#else
+  vec4 c = u_color * v_color;
+#endif
   c.rgb += u_emission;
   c.rgb = mix(u_fog_color, c.rgb, FogVisibility(distance(v_world, u_camera_pos)));
   o_color = c;
@@ -172,7 +189,6 @@ void main() {
 
 const char* kSkyFragment = R"(
 in vec3 v_ray;
-uniform int u_mode;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
 uniform vec3 u_bottom;
@@ -187,18 +203,18 @@ layout(location = 0) out vec4 o_color;
 void main() {
   vec3 d = normalize(v_ray);
   vec3 c;
-  if (u_mode == 1) {
-    float u = atan(d.x, d.z) * 0.15915494 + 0.5;
-    float v = asin(clamp(d.y, -1.0, 1.0)) * 0.31830989 + 0.5;
-    c = texture(u_main_tex, vec2(u, v)).rgb * u_tint.rgb;
-  } else {
-    float y = d.y;
-    c = y >= 0.0 ? mix(u_horizon, u_top, pow(y, 0.55)) : mix(u_horizon, u_bottom, pow(-y, 0.4));
-    if (u_sun_size > 0.0) {
-      float s = max(dot(d, -u_sun_dir), 0.0);
-      c += u_sun_color * (pow(s, 1.0 / (u_sun_size * 0.02)) * 0.8 + pow(s, 8.0) * 0.08);
-    }
+#ifdef TEXTURED
+  float u = atan(d.x, d.z) * 0.15915494 + 0.5;
+  float v = asin(clamp(d.y, -1.0, 1.0)) * 0.31830989 + 0.5;
+  c = texture(u_main_tex, vec2(u, v)).rgb * u_tint.rgb;
+#else
+  float y = d.y;
+  c = y >= 0.0 ? mix(u_horizon, u_top, pow(y, 0.55)) : mix(u_horizon, u_bottom, pow(-y, 0.4));
+  if (u_sun_size > 0.0) {
+    float s = max(dot(d, -u_sun_dir), 0.0);
+    c += u_sun_color * (pow(s, 1.0 / (u_sun_size * 0.02)) * 0.8 + pow(s, 8.0) * 0.08);
   }
+#endif
   // The far ground fades into the fog; let the sky meet it there.
   float band = 1.0 - smoothstep(0.0, 0.35, abs(d.y));
   c = mix(c, u_fog_color, u_fog_amount * band);
@@ -411,9 +427,11 @@ void main() {
 
 const ShaderSource kInterfaceSource = {"interface", kInterfaceVertex, kInterfaceFragment};
 
+// Variants are chosen per draw instead of by a branch on a uniform: a software rasteriser (the
+// test machines' llvmpipe) runs both sides of every branch, texture reads and shadow taps included.
 const ShaderSource kSources[] = {
-    {"lit", kMeshVertex, kLitFragment},
-    {"unlit", kMeshVertex, kUnlitFragment},
+    {"lit", kMeshVertex, kLitFragment, "#define TEXTURED\n#define RECEIVE_SHADOWS\n"},
+    {"unlit", kMeshVertex, kUnlitFragment, "#define TEXTURED\n"},
     {"sky", kSkyVertex, kSkyFragment},
     {"shadow", kShadowVertex, kShadowFragment},
     {"copy", kFullscreenVertex, kCopyFragment},
@@ -423,6 +441,11 @@ const ShaderSource kSources[] = {
     {"composite", kFullscreenVertex, kCompositeFragment},
     {"overlay", kOverlayVertex, kOverlayFragment},
     {"smooth", kFullscreenVertex, kSmoothFragment},
+    {"lit-untextured", kMeshVertex, kLitFragment, "#define RECEIVE_SHADOWS\n"},
+    {"lit-unshadowed", kMeshVertex, kLitFragment, "#define TEXTURED\n"},
+    {"lit-plain", kMeshVertex, kLitFragment},
+    {"unlit-untextured", kMeshVertex, kUnlitFragment},
+    {"sky-textured", kSkyVertex, kSkyFragment, "#define TEXTURED\n"},
 };
 static_assert(sizeof(kSources) / sizeof(kSources[0]) == static_cast<size_t>(ShaderId::Count));
 
@@ -456,8 +479,8 @@ std::string Prefix(bool es) {
   return "#version 330 core\n";
 }
 
-GLuint BuildProgram(const ShaderSource& source, bool es, std::string& error, bool break_it) {
-  std::string prefix = Prefix(es);
+GLuint BuildProgram(const ShaderSource& source, bool es, std::string& error, bool break_it, const char* defines) {
+  std::string prefix = Prefix(es) + source.defines + defines;
   std::string log;
   GLuint vs = Compile(GL_VERTEX_SHADER, prefix + source.vertex, log);
   if (!vs) {

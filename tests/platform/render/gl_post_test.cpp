@@ -161,6 +161,28 @@ TEST_F(GlPost, OverlayLayersDrawInLogicalPixelsOnTopAndInScreenshots) {
   EXPECT_LT(renderer->Capture(*world)->GetPixel(50, 50).r, 0.05f);
 }
 
+TEST_F(GlPost, OnASoftwareRasteriserTheSceneIsScaledUpInPlaceUnderAFullSizeInterface) {
+  const std::string d = renderer->Description();
+  if (d.find("llvmpipe") == std::string::npos && d.find("softpipe") == std::string::npos)
+    GTEST_SKIP() << "a GPU draws the scene at the full size: " << d;
+  Overlay line;
+  // One pixel wide in the 540 x 960 frame (two logical pixels of the 1080 x 1920 screen).
+  line.draw = [](OverlayCanvas& c) { c.DrawQuad({{200, 0}, {202, 1920}}, {1, 0, 0, 1}); };
+  renderer->AddOverlay(line);
+  auto shot = Frame();
+  EXPECT_GT(shot->GetPixel(100, 100).r, 0.99f) << "the interface is drawn at the full size";
+  EXPECT_LT(shot->GetPixel(99, 100).r, 0.01f);
+  EXPECT_LT(shot->GetPixel(101, 100).r, 0.01f);
+  // The scene keeps its place and its colours: the cube's right edge where the camera puts it.
+  int edge = EdgeX();
+  EXPECT_GT(shot->GetPixel(edge - 8, 480).r, 0.99f);
+  EXPECT_LT(shot->GetPixel(edge + 8, 480).r, 0.01f);
+  int x = edge - 8;
+  while (x < edge + 8 && shot->GetPixel(x, 480).r > 0.5f) ++x;
+  EXPECT_NEAR(x, edge, 2);
+  renderer->RemoveOverlay(line);
+}
+
 TEST_F(GlPost, ALayerMayDrawWithGlItselfIntoTheBoundTargetInOrderWithTheOthers) {
   Overlay direct, after;
   GLint viewport[4] = {0, 0, 0, 0};
