@@ -212,12 +212,13 @@ TEST_F(Replays, TheLevelCheckListsEveryProblem) {
 }
 
 // --watch picks up an edited level while the game runs: a bad edit is reported and the game goes
-// on; the mended file is reloaded.
+// on; the mended file is reloaded. The game runs on the real clock: under a fixed step an optimised
+// build's autoplay leaves the first scene before the edits arrive.
 TEST_F(Replays, WatchReloadsAnEditedLevelAndReportsABadEdit) {
   const fs::path assets = root_ / "assets";
   fs::copy(kShipped, assets, fs::copy_options::recursive);
   const fs::path log = root_ / "watch.log";
-  std::vector<std::string> args_s = {DP_DISCPASS_EXE, "--headless", "--watch", "--autoplay", "--fixed-dt", "0.02",
+  std::vector<std::string> args_s = {DP_DISCPASS_EXE, "--headless", "--watch", "--autoplay",
                                      "--assets", assets.string(), "--data-dir", (root_ / "data").string()};
   std::vector<char*> argv;
   for (std::string& a : args_s) argv.push_back(a.data());
