@@ -112,10 +112,13 @@ def sounds():
     write_wav("Bomb", s)
 
 
-def material(name, color, shader=0, blend=0, smoothness=None, emission=None, rim=None, fog=True):
+def material(name, color, shader=0, blend=0, smoothness=None, emission=None, rim=None, fog=True,
+             double_sided=False):
     fields = {"Shader": shader, "Blend": blend, "Color": color}
     if not fog:
         fields["Fog"] = False
+    if double_sided:
+        fields["DoubleSided"] = True
     floats = []
     if smoothness is not None:
         floats.append({"Name": "_Smoothness", "Value": smoothness})
@@ -139,12 +142,19 @@ def materials():
     material("DiscFace", [1.0, 1.0, 1.0, 1], smoothness=0.5, blend=1)
     material("SelectionRing", [1.0, 1.0, 1.0, 0.9], shader=1, blend=1, fog=False)
     material("Ground", [0.62, 0.86, 0.66, 1], smoothness=0.05)
-    material("Lane", [0.78, 0.93, 0.80, 1], smoothness=0.08)
-    material("Field", [0.50, 0.76, 0.56, 1], smoothness=0.02)
+    # The lane's colours are its ribbon's vertex colours (tools/gen_levels.py).
+    material("Lane", [1.0, 1.0, 1.0, 1], smoothness=0.08)
+    material("Field", [0.36, 0.69, 0.45, 1], smoothness=0.02)
     material("Wall", [0.97, 0.96, 1.0, 1], smoothness=0.2)
-    material("GoalPost", [1.0, 0.82, 0.25, 1], smoothness=0.7, rim=0.3)
+    material("GoalPost", [0.98, 0.98, 1.0, 1], smoothness=0.6, rim=0.3)
+    material("GoalCap", [1.0, 0.28, 0.36, 1], smoothness=0.7, rim=0.3)
+    # The banner and the pennant carry their colours in their meshes.
+    material("GoalBanner", [1.0, 1.0, 1.0, 1], smoothness=0.3)
+    material("Flag", [1.0, 1.0, 1.0, 1], smoothness=0.2, double_sided=True)
+    material("GoalNet", [1.0, 1.0, 1.0, 0.85], shader=1, blend=1, double_sided=True)
     material("GoalPad", [0.35, 0.85, 1.0, 0.55], shader=1, blend=1)
-    material("Coin", [1.0, 0.80, 0.20, 1], smoothness=0.85, emission=[0.25, 0.18, 0.0, 0], rim=0.4)
+    # Gold from the coin mesh's vertex colours; glossy, with a warm glow so it reads in shade.
+    material("Coin", [1.0, 1.0, 1.0, 1], smoothness=0.85, emission=[0.16, 0.10, 0.0, 0], rim=0.35)
     material("Bomb", [0.20, 0.20, 0.26, 1], smoothness=0.8, rim=0.25)
     material("BombFuse", [1.0, 0.35, 0.15, 1], shader=1)
     material("Health", [1.0, 0.30, 0.45, 1], smoothness=0.6, emission=[0.2, 0.02, 0.05, 0], rim=0.3)
@@ -152,6 +162,7 @@ def materials():
     material("Obstacle", [0.55, 0.45, 0.95, 1], smoothness=0.4, rim=0.25)
     material("ObstacleStripe", [1.0, 0.62, 0.25, 1], smoothness=0.4)
     material("Spark", [1.0, 0.95, 0.75, 1], shader=1, blend=2, fog=False)
+    material("FailEmoji", [1.0, 1.0, 1.0, 1], shader=1, fog=False)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "ui/CHealthUI.h"
+#include "ui/CMenuBackdrop.h"
 #include "ui/CProductSpecificGamePlayUI.h"
 #include "ui/CStagedProgressUI.h"
 #include "ui/CStagedUIItem.h"
@@ -19,4 +20,7 @@ void RegisterDiscUiTypes() {
   TypeRegistry::Register<CStagedUIItem>()
       .Operation("OnStageInCompleted", &CStagedUIItem::OnStageInCompleted)
       .Operation("OnStageCompleted", &CStagedUIItem::OnStageCompleted);
+  // The live scene behind the main menu.
+  TypeRegistry::Register<CMenuBackdrop>();
+  TypeRegistry::Register<CMenuCameraDrift>();
 }

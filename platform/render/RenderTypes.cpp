@@ -3,6 +3,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/MeshBounds.h"
+#include "platform/render/Billboard.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FlickSandbox.h"
@@ -10,6 +11,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PathRibbon.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PostProcessing.h"
 
@@ -34,6 +36,8 @@ void RegisterRenderTypes() {
   TypeRegistry::Register<ShotSelector>();
   TypeRegistry::Register<FollowOffset>();
   TypeRegistry::Register<PerlinNoise>();
+  TypeRegistry::Register<PathRibbon>();
+  TypeRegistry::Register<Billboard>();
 
   SetMeshBoundsProvider([](const SceneObject& object) -> std::optional<Bounds> {
     if (const MeshRenderer* r = object.GetComponent<MeshRenderer>()) return r->LocalBounds();

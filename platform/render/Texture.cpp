@@ -227,6 +227,25 @@ std::shared_ptr<Texture> RoundSpot(const char* name, float inner) {
 }  // namespace
 
 std::shared_ptr<Texture> SoftSpotTexture() { return RoundSpot("Default-Particle", 0.0f); }
-std::shared_ptr<Texture> BlobShadowTexture() { return RoundSpot("Default-BlobShadow", 0.55f); }
+// A contact shadow: full under the object's middle, then a long Gaussian fall to nothing, drawn
+// at 128 pixels so its 8-bit steps never show as rings.
+std::shared_ptr<Texture> BlobShadowTexture() {
+  const char* name = "Default-BlobShadow";
+  if (auto t = Textures::Find(name)) return t;
+  constexpr int kSize = 128;
+  auto t = std::make_shared<Texture>(kSize, kSize, TextureFormat::RGBA32, true, name);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+      float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+      float r = std::sqrt(dx * dx + dy * dy);
+      float k = std::max(r - 0.45f, 0.0f) / 0.25f;
+      float edge = std::clamp((1.0f - r) / 0.15f, 0.0f, 1.0f);
+      t->SetPixel(x, y, {1, 1, 1, std::exp(-k * k) * edge * edge * (3 - 2 * edge)});
+    }
+  t->SetWrap(TextureWrap::Clamp);
+  Textures::Add(name, t);
+  return t;
+}
 
 }  // namespace platform
