@@ -6,6 +6,7 @@
 #include "disc/CDiscLevelProcessor.h"
 #include "disc/CDiscLogicController.h"
 #include "disc/CDiscSkin.h"
+#include "disc/CGameSounds.h"
 #include "disc/CGenericGameObjectContainer.h"
 #include "disc/CGoalPost.h"
 #include "disc/CLineRenderer.h"
@@ -45,4 +46,6 @@ void RegisterDiscTypes() {
   TypeRegistry::Register<CCoinGroup>();
   TypeRegistry::Register<CProductSpecificLevelObject>();
   TypeRegistry::Register<CDiscSkin>();
+  // The game's sounds and music; the menu's mute button calls ToggleMute.
+  TypeRegistry::Register<CGameSounds>().Operation("ToggleMute", &CGameSounds::ToggleMute);
 }

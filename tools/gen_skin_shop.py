@@ -73,11 +73,8 @@ def obj(name, components, children=None, active=True, rotation=None):
 
 
 def coin(name, size, pos):
-    """The game's coin: a gold disc with a darker rim and a glint, as on the menu."""
-    return obj(name, [rect((size, size), pos), image("Circle", "#FFC83D")], [
-        obj("Rim", [stretch((-0.28 * size, -0.28 * size)), image("Ring", "#F5A623")]),
-        obj("Shine", [rect((0.22 * size, 0.22 * size), (-0.18 * size, 0.18 * size)), image("Circle", "#FFF3C4")]),
-    ])
+    """The game's coin, the drawn picture the menu and the HUD show (tools/gen_ui_icons.py)."""
+    return obj(name, [rect((size, size), pos), image("UI/Coin", "#FFFFFF")])
 
 
 def chunky_button(name, size, pos, face, base, calls, children, amin=(0.5, 0), pivot=(0.5, 0.5), colors=None):

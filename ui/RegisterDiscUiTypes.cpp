@@ -3,6 +3,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "ui/CHealthUI.h"
 #include "ui/CMenuBackdrop.h"
+#include "ui/CMuteButton.h"
 #include "ui/CProductSpecificGamePlayUI.h"
 #include "ui/CStagedProgressUI.h"
 #include "ui/CStagedUIItem.h"
@@ -23,4 +24,5 @@ void RegisterDiscUiTypes() {
   // The live scene behind the main menu.
   TypeRegistry::Register<CMenuBackdrop>();
   TypeRegistry::Register<CMenuCameraDrift>();
+  TypeRegistry::Register<CMuteButton>().Operation("Toggle", &CMuteButton::Toggle);
 }
