@@ -10,6 +10,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   libegl1 libegl-mesa0 libgl1-mesa-dri libgles2 fonts-dejavu-core fontconfig
+  # The interface's typefaces (ui/GameFonts.h); the music encoder of tools/gen_disc_resources.py.
+  fonts-comfortaa fonts-quicksand vorbis-tools
 )
 
 missing=()

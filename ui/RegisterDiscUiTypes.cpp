@@ -7,6 +7,7 @@
 #include "ui/CProductSpecificGamePlayUI.h"
 #include "ui/CStagedProgressUI.h"
 #include "ui/CStagedUIItem.h"
+#include "ui/GameFonts.h"
 
 void RegisterDiscUiTypes() {
   using platform::TypeRegistry;
@@ -25,4 +26,6 @@ void RegisterDiscUiTypes() {
   TypeRegistry::Register<CMenuBackdrop>();
   TypeRegistry::Register<CMenuCameraDrift>();
   TypeRegistry::Register<CMuteButton>().Operation("Toggle", &CMuteButton::Toggle);
+  // The faces the interface's texts name.
+  DefineGameFonts();
 }
