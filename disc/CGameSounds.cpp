@@ -1,6 +1,8 @@
 #include "disc/CGameSounds.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -14,34 +16,44 @@
 
 namespace {
 
-// The store of the running game; an in-memory one stands in where there is none (tests), so the
-// settings still hold for the session.
-platform::SettingsStore& Store() {
-  if (platform::SettingsStore* s = platform::SettingsStore::Current()) return *s;
-  static std::unique_ptr<platform::SettingsStore> own = platform::SettingsStore::InMemory();
-  return *own;
+// The settings of the running game; without a store (tests, a build with no data folder) they
+// are kept for the session only. A store made here would become everyone's current one.
+std::map<std::string, int, std::less<>>& SessionOnly() {
+  static std::map<std::string, int, std::less<>> values;
+  return values;
+}
+
+int Read(std::string_view key, int fallback) {
+  if (platform::SettingsStore* s = platform::SettingsStore::Current()) return s->GetInt(key, fallback);
+  auto it = SessionOnly().find(key);
+  return it == SessionOnly().end() ? fallback : it->second;
+}
+
+void Write(std::string_view key, int value) {
+  if (platform::SettingsStore* s = platform::SettingsStore::Current()) s->SetInt(key, value);
+  else SessionOnly()[std::string(key)] = value;
 }
 
 int Percent(int v) { return std::clamp(v, 0, 100); }
 
 }  // namespace
 
-int CGameSounds::MusicVolume() { return Percent(Store().GetInt(MusicVolumeKey, DefaultMusicVolume)); }
-int CGameSounds::SoundVolume() { return Percent(Store().GetInt(SoundVolumeKey, DefaultSoundVolume)); }
-bool CGameSounds::IsMuted() { return Store().GetInt(MutedKey, 0) != 0; }
+int CGameSounds::MusicVolume() { return Percent(Read(MusicVolumeKey, DefaultMusicVolume)); }
+int CGameSounds::SoundVolume() { return Percent(Read(SoundVolumeKey, DefaultSoundVolume)); }
+bool CGameSounds::IsMuted() { return Read(MutedKey, 0) != 0; }
 
 void CGameSounds::SetMusicVolume(int percent) {
-  Store().SetInt(MusicVolumeKey, Percent(percent));
+  Write(MusicVolumeKey, Percent(percent));
   ApplyVolumes();
 }
 
 void CGameSounds::SetSoundVolume(int percent) {
-  Store().SetInt(SoundVolumeKey, Percent(percent));
+  Write(SoundVolumeKey, Percent(percent));
   ApplyVolumes();
 }
 
 void CGameSounds::SetMuted(bool muted) {
-  Store().SetInt(MutedKey, muted ? 1 : 0);
+  Write(MutedKey, muted ? 1 : 0);
   ApplyVolumes();
 }
 

@@ -19,7 +19,7 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", 
 RATE = 44100
 
 
-def write_wav(name, samples, path=None, level=0.8):
+def write_wav(name, samples, path=None, level=0.8, rate=RATE):
     path = path or os.path.join(ROOT, "Audio", name + ".wav")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     peak = max(1e-9, max(abs(s) for s in samples))
@@ -27,7 +27,7 @@ def write_wav(name, samples, path=None, level=0.8):
     with wave.open(path, "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
-        w.setframerate(RATE)
+        w.setframerate(rate)
         w.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s * scale)) * 32767)) for s in samples))
 
 
@@ -215,7 +215,7 @@ def write_ogg(name, loop):
         sys.exit("gen_disc_resources: oggenc (Debian package vorbis-tools) is needed to encode the music")
     with tempfile.TemporaryDirectory() as tmp:
         wav = os.path.join(tmp, name + ".wav")
-        write_wav(name, loop.buf, path=wav, level=0.7)
+        write_wav(name, loop.buf, path=wav, level=0.7, rate=loop.rate)
         # The rate is the clip's own: 22.05 kHz carries these soft voices and halves the size.
         out = os.path.join(ROOT, "Audio", name + ".ogg")
         subprocess.run([encoder, "-Q", "-q", "2", "--serial", "1", "-o", out, wav], check=True)

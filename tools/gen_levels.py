@@ -70,6 +70,19 @@ def goal_look():
     ]
 
 
+def lane():
+    """The painted lane: one ribbon along the course's waypoints (set by each level), rounded
+    through the bends, with a white stripe along each edge."""
+    return {
+        # Below the blob shadows' 4 mm lift, so the two never fight over depth (stripes).
+        "name": "Lane", "position": [0, 0.0015, 0],
+        "components": [{"type": "MeshRenderer", "fields": {"Material": MAT + "Lane", "CastShadows": False}},
+                       {"type": "PathRibbon", "fields": {
+                           "Width": 2 * LANE_HALF_WIDTH, "CornerRadius": LANE_HALF_WIDTH + 1.2,
+                           "EndExtension": LANE_HALF_WIDTH, "EdgeWidth": 0.16, "EdgeInset": 0.14,
+                           "CenterColor": LANE_COLOR, "EdgeColor": "#FFFFFF", "BorderColor": LANE_BORDER}}]}
+
+
 # ---------------------------------------------------------------- pieces
 
 def effect(name, clip, color, count):
@@ -129,16 +142,7 @@ def pieces():
         "components": [mesh("Plane", "Field", shadows=False),
                        {"type": "PlaneCollider", "fields": {"Size": [10, 10],
                                                             "Material": {"Friction": 0.3, "Bounciness": 0}}}]}))
-    # The painted lane: one ribbon along the course's waypoints (set by each level), rounded
-    # through the bends, with a white stripe along each edge.
-    write("prefabs/disc/Lane.json", prefab({
-        # Below the blob shadows' 4 mm lift, so the two never fight over depth (stripes).
-        "name": "Lane", "position": [0, 0.0015, 0],
-        "components": [{"type": "MeshRenderer", "fields": {"Material": MAT + "Lane", "CastShadows": False}},
-                       {"type": "PathRibbon", "fields": {
-                           "Width": 2 * LANE_HALF_WIDTH, "CornerRadius": LANE_HALF_WIDTH + 1.2,
-                           "EndExtension": LANE_HALF_WIDTH, "EdgeWidth": 0.16, "EdgeInset": 0.14,
-                           "CenterColor": LANE_COLOR, "EdgeColor": "#FFFFFF", "BorderColor": LANE_BORDER}}]}))
+    write("prefabs/disc/Lane.json", prefab(lane()))
     write("prefabs/disc/Wall.json", prefab({
         "name": "Wall", "tag": "Wall", "layer": "WallLayer",
         "components": [mesh("Cube", "Wall"),
@@ -457,8 +461,9 @@ def menu_scene():
     stage = [
         {"name": "Ground", "position": [2, 0, 12], "scale": [7, 1, 7],
          "components": [mesh("Plane", "Field", shadows=False)]},
-        {"prefab": "prefabs/disc/Lane.json", "name": "Lane",
-         "components": [{"type": "PathRibbon", "fields": {"Points": [r3([p[0], 0, p[1]]) for p in course]}}]},
+        # The lane as the levels paint it, written out here: the menu's prefabs stand on their own.
+        dict(lane(), components=[lane()["components"][0], {"type": "PathRibbon", "fields": dict(
+            lane()["components"][1]["fields"], Points=[r3([p[0], 0, p[1]]) for p in course])}]),
         disc_look("DiscNear", 0.2, 3.4), disc_look("DiscLeft", -1.0, 6.8), disc_look("DiscRight", 1.4, 6.8),
         coin_row("CoinsA", 0.2, 9.0, 0), coin_row("CoinsB", 3.6, 14.2, round(yaw_of(sub(course[2], course[1])), 2)),
         coin_row("CoinsC", 4.5, 19.5, 0),
