@@ -129,7 +129,7 @@ def pieces():
             {"name": "Body", "scale": [0.9, 1, 0.9],
              # The blob alone sits the disc on the ground: a thin puck's sun shadow aliases into stripes.
              "components": [mesh("Disc", "Disc", shadows=False),
-                            {"type": "BlobShadow", "fields": {"Size": 1.5, "Opacity": 0.5, "GroundHeight": 0.0}}]},
+                            {"type": "BlobShadow", "fields": {"Size": 1.9, "Opacity": 0.55, "GroundHeight": 0.0}}]},
             {"name": "Top", "position": [0, 0.101, 0], "scale": [0.55, 0.004, 0.55],
              "components": [mesh("Cylinder", "DiscTop", shadows=False)]},
             {"name": "Face", "active": False, "position": [0, 0.107, 0], "rotation": [90, 0, 0],
@@ -436,7 +436,7 @@ def menu_scene():
         "children": [
             {"name": "Body", "scale": [0.9, 1, 0.9],
              "components": [mesh("Disc", "Disc", shadows=False),
-                            {"type": "BlobShadow", "fields": {"Size": 1.5, "Opacity": 0.5, "GroundHeight": 0.0}}]},
+                            {"type": "BlobShadow", "fields": {"Size": 1.9, "Opacity": 0.55, "GroundHeight": 0.0}}]},
             {"name": "Top", "position": [0, 0.101, 0], "scale": [0.55, 0.004, 0.55],
              "components": [mesh("Cylinder", "DiscTop", shadows=False)]},
             {"name": "Face", "active": False, "position": [0, 0.107, 0], "rotation": [90, 0, 0],
