@@ -317,7 +317,7 @@ def materials():
     material("GoalBanner", [1.0, 1.0, 1.0, 1], smoothness=0.3)
     material("Flag", [1.0, 1.0, 1.0, 1], smoothness=0.2, double_sided=True)
     material("GoalNet", [1.0, 1.0, 1.0, 0.85], shader=1, blend=1, double_sided=True)
-    material("GoalPad", [0.35, 0.85, 1.0, 0.55], shader=1, blend=1)
+    material("GoalPad", [1.0, 0.84, 0.32, 0.5], shader=1, blend=1)
     # Gold from the coin mesh's vertex colours; glossy, with a warm glow so it reads in shade.
     material("Coin", [1.0, 1.0, 1.0, 1], smoothness=0.85, emission=[0.16, 0.10, 0.0, 0], rim=0.35)
     material("Bomb", [0.20, 0.20, 0.26, 1], smoothness=0.8, rim=0.25)

@@ -70,6 +70,14 @@ def goal_look():
     ]
 
 
+def bomb_look():
+    """A bomb's cap and fuse, on the sphere of its body."""
+    return [{"name": "Cap", "position": [0, 0.29, 0], "scale": [0.16, 0.05, 0.16],
+             "components": [mesh("Cylinder", "Bomb")]},
+            {"name": "Fuse", "position": [0, 0.4, 0], "scale": [0.1, 0.1, 0.1],
+             "components": [mesh("Sphere", "BombFuse", shadows=False)]}]
+
+
 def lane():
     """The painted lane: one ribbon along the course's waypoints (set by each level), rounded
     through the bends, with a white stripe along each edge."""
@@ -165,11 +173,7 @@ def pieces():
     write("prefabs/disc/Bomb.json", prefab({
         "name": "Bomb", "tag": "Bomb", "layer": "Bomb", "position": [0, 0.3, 0],
         "components": [{"type": "SphereCollider", "fields": {"Radius": 0.3}}, mesh("Sphere", "Bomb")],
-        "children": [{"name": "Cap", "position": [0, 0.29, 0], "scale": [0.16, 0.05, 0.16],
-                      "components": [mesh("Cylinder", "Bomb")]},
-                     {"name": "Fuse", "position": [0, 0.4, 0], "scale": [0.1, 0.1, 0.1],
-                      "components": [mesh("Sphere", "BombFuse", shadows=False)]}],
-        "scale": [1.3, 1.3, 1.3]}))
+        "children": bomb_look(), "scale": [1.3, 1.3, 1.3]}))
     write("prefabs/disc/HealthBonus.json", prefab({
         "name": "HealthBonus", "tag": "HealthBonus", "layer": "HealthBonus", "position": [0, 0.45, 0],
         "components": [{"type": "SphereCollider", "fields": {"Radius": 0.35, "IsTrigger": True}},
@@ -469,11 +473,7 @@ def menu_scene():
         coin_row("CoinsC", 4.5, 19.5, 0),
         {"name": "Goal", "position": r3([goal[0], 0, goal[1]]), "children": goal_look()},
         {"name": "Bomb", "position": [-4.4, 0.39, 11.5], "scale": [1.3, 1.3, 1.3],
-         "components": [mesh("Sphere", "Bomb")],
-         "children": [{"name": "Cap", "position": [0, 0.29, 0], "scale": [0.16, 0.05, 0.16],
-                       "components": [mesh("Cylinder", "Bomb")]},
-                      {"name": "Fuse", "position": [0, 0.4, 0], "scale": [0.1, 0.1, 0.1],
-                       "components": [mesh("Sphere", "BombFuse", shadows=False)]}]},
+         "components": [mesh("Sphere", "Bomb")], "children": bomb_look()},
         {"name": "Focus", "position": [0, 0, 2.5],
          "components": [{"type": "CMenuCameraDrift", "fields": {"Travel": [1.5, 0, 6.5], "Sway": 1.4,
                                                                  "TurnDeg": 16, "PeriodSec": 30}}]},

@@ -6,23 +6,14 @@ supersampled edges, so no glyph of any font is needed for them and the repositor
 downloaded art. Run from anywhere; the output is deterministic."""
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gen_skins import write_png  # noqa: E402  (the same PNG writer as the skins')
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Resources", "Textures", "UI")
 SIZE = 256
 SS = 3  # samples per axis
-
-
-def write_png(path, rows):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    raw = b"".join(b"\x00" + r for r in rows)
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def hexrgb(h):
@@ -59,7 +50,7 @@ def render(name, shade):
                 rgb = [255, 255, 255]
             row += bytes(rgb + [int(round(a * 255))])
         rows.append(bytes(row))
-    write_png(os.path.join(OUT, name + ".png"), rows)
+    write_png(os.path.join(OUT, name + ".png"), SIZE, SIZE, rows)
 
 
 def over(top, bottom):

@@ -49,47 +49,45 @@ std::shared_ptr<Font> LoadOnce(const std::string& path, const char* what) {
   return f;
 }
 
-}  // namespace
-
-std::string FontLibrary::Match(std::string_view pattern) {
-  if (!FcInit()) return "";
+// fontconfig's best font for a pattern (the caller destroys it), or nullptr.
+FcPattern* BestMatch(std::string_view pattern) {
+  if (!FcInit()) return nullptr;
   std::string pat(pattern);
   FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pat.c_str()));
-  if (p == nullptr) return "";
+  if (p == nullptr) return nullptr;
   FcConfigSubstitute(nullptr, p, FcMatchPattern);
   FcDefaultSubstitute(p);
   FcResult result = FcResultNoMatch;
   FcPattern* match = FcFontMatch(nullptr, p, &result);
-  std::string file;
-  if (match != nullptr) {
-    FcChar8* f = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &f) == FcResultMatch && f != nullptr) file = reinterpret_cast<char*>(f);
-    FcPatternDestroy(match);
-  }
   FcPatternDestroy(p);
+  return match;
+}
+
+}  // namespace
+
+std::string FontLibrary::Match(std::string_view pattern) {
+  FcPattern* match = BestMatch(pattern);
+  if (match == nullptr) return "";
+  std::string file;
+  FcChar8* f = nullptr;
+  if (FcPatternGetString(match, FC_FILE, 0, &f) == FcResultMatch && f != nullptr) file = reinterpret_cast<char*>(f);
+  FcPatternDestroy(match);
   return file;
 }
 
 std::string FontLibrary::MatchFamily(std::string_view pattern) {
-  std::string file = Match(pattern);
-  if (file.empty() || !FcInit()) return "";
-  std::string want(pattern.substr(0, pattern.find(':')));
-  std::string pat(pattern);
-  FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pat.c_str()));
-  if (p == nullptr) return "";
-  FcConfigSubstitute(nullptr, p, FcMatchPattern);
-  FcDefaultSubstitute(p);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, p, &result);
+  FcPattern* match = BestMatch(pattern);
+  if (match == nullptr) return "";
+  const std::string want(pattern.substr(0, pattern.find(':')));
+  std::string file;
   bool same = false;
-  if (match != nullptr) {
-    FcChar8* family = nullptr;
-    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch && family != nullptr; ++i)
-      if (FcStrCmpIgnoreCase(family, reinterpret_cast<const FcChar8*>(want.c_str())) == 0) same = true;
-    FcPatternDestroy(match);
-  }
-  FcPatternDestroy(p);
-  return same ? file : "";
+  FcChar8* family = nullptr;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch && family != nullptr; ++i)
+    if (FcStrCmpIgnoreCase(family, reinterpret_cast<const FcChar8*>(want.c_str())) == 0) same = true;
+  FcChar8* f = nullptr;
+  if (same && FcPatternGetString(match, FC_FILE, 0, &f) == FcResultMatch && f != nullptr) file = reinterpret_cast<char*>(f);
+  FcPatternDestroy(match);
+  return file;
 }
 
 void FontLibrary::DefineFace(std::string name, std::vector<std::string> patterns) {
