@@ -278,8 +278,9 @@ TEST(ScriptedThrows, APassPaysItsGradeAndThreeMissesLoseTheLevel) {
   // The Very Good banner shows in the grade colour (#FFE45C) over the course; the fail screen's
   // card is white where the course was mint.
   // (A half-size screen keeps the software renderer quick; rows are of the 540 x 960 picture.)
-  EXPECT_GT(CountColour(dir / "pass.png", 190, 350, 0xFF, 0xE4, 0x5C, 24), 500);
-  EXPECT_LT(CountColour(dir / "missed.png", 190, 350, 0xFF, 0xE4, 0x5C, 24), 125);
+  // The tolerance is tight: the gold coins in the same rows come within 24 of the grade colour.
+  EXPECT_GT(CountColour(dir / "pass.png", 190, 350, 0xFF, 0xE4, 0x5C, 12), 500);
+  EXPECT_LT(CountColour(dir / "missed.png", 190, 350, 0xFF, 0xE4, 0x5C, 12), 125);
   EXPECT_GT(CountColour(dir / "fail.png", 110, 310, 0xFF, 0xFF, 0xFF, 6), 25000);
   if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
