@@ -89,7 +89,8 @@ void LatheBand(ShapeBuilder& b, const std::vector<Ring>& rings, int segments, Sh
 
 std::shared_ptr<Mesh> Coin() {
   ShapeBuilder b;
-  constexpr int kSeg = 44;
+  // Few enough triangles (about 2,000) for a course of twenty coins on a software rasteriser.
+  constexpr int kSeg = 36;
   constexpr float kR = 0.5f, kH = 0.06f, kFace = 0.028f, kInner = 0.35f, kRimIn = 0.39f;
   const vec4 gold = Hex(0xFFC93C), deep = Hex(0xE08E0B), pale = Hex(0xFFF1A8);
   // The face: gold, brighter towards one upper edge (a painted highlight that reads even when
@@ -108,8 +109,8 @@ std::shared_ptr<Mesh> Coin() {
   for (float s : {1.0f, -1.0f}) {
     // Recessed face with rings enough for the star's points.
     std::vector<Ring> f;
-    for (int i = 0; i <= 9; ++i) f.push_back({kInner * static_cast<float>(i) / 9.0f, s * kFace, 0, s});
-    LatheBand(b, f, kSeg * 2, face);
+    for (int i = 0; i <= 5; ++i) f.push_back({kInner * static_cast<float>(i) / 5.0f, s * kFace, 0, s});
+    LatheBand(b, f, 60, face);
     // The rim's inner wall, its flat top and the bevel down to the edge.
     LatheBand(b, {{kInner, s * kFace, 1, 0}, {kRimIn, s * kH, 1, 0}}, kSeg, rim);
     LatheBand(b, {{kRimIn, s * kH, 0, s}, {kR - 0.035f, s * kH, 0, s}}, kSeg, rim);
