@@ -70,6 +70,18 @@ def goal_look():
     ]
 
 
+def disc_look():
+    """A disc's pictures: the puck with its blob shadow (the blob alone sits it on the ground: a
+    thin puck's sun shadow aliases into stripes), the white top and the skin's face decal."""
+    return [{"name": "Body", "scale": [0.9, 1, 0.9],
+             "components": [mesh("Disc", "Disc", shadows=False),
+                            {"type": "BlobShadow", "fields": {"Size": 1.9, "Opacity": 0.55, "GroundHeight": 0.0}}]},
+            {"name": "Top", "position": [0, 0.101, 0], "scale": [0.55, 0.004, 0.55],
+             "components": [mesh("Cylinder", "DiscTop", shadows=False)]},
+            {"name": "Face", "active": False, "position": [0, 0.107, 0], "rotation": [90, 0, 0],
+             "scale": [0.8, 0.8, 1], "components": [mesh("Quad", "DiscFace", shadows=False)]}]
+
+
 def bomb_look():
     """A bomb's cap and fuse, on the sphere of its body."""
     return [{"name": "Cap", "position": [0, 0.29, 0], "scale": [0.16, 0.05, 0.16],
@@ -133,15 +145,7 @@ def pieces():
                 "Face": {"ref": "Disc/Face", "component": "MeshRenderer"},
                 "Ring": {"ref": "Disc/SelectionRing", "component": "MeshRenderer"}}},
         ],
-        "children": [
-            {"name": "Body", "scale": [0.9, 1, 0.9],
-             # The blob alone sits the disc on the ground: a thin puck's sun shadow aliases into stripes.
-             "components": [mesh("Disc", "Disc", shadows=False),
-                            {"type": "BlobShadow", "fields": {"Size": 1.9, "Opacity": 0.55, "GroundHeight": 0.0}}]},
-            {"name": "Top", "position": [0, 0.101, 0], "scale": [0.55, 0.004, 0.55],
-             "components": [mesh("Cylinder", "DiscTop", shadows=False)]},
-            {"name": "Face", "active": False, "position": [0, 0.107, 0], "rotation": [90, 0, 0],
-             "scale": [0.8, 0.8, 1], "components": [mesh("Quad", "DiscFace", shadows=False)]},
+        "children": disc_look() + [
             {"name": "SelectionRing", "active": False, "position": [0, -0.09, 0], "scale": [1.45, 1, 1.45],
              "components": [mesh("Ring", "SelectionRing", shadows=False)]},
         ]}))
@@ -431,20 +435,13 @@ def menu_scene():
     starts them (a little further along, to sit between the title and the PLAY button), coins spinning and the goal post,
     seen by a virtual camera that drifts over it. Only pictures: no tags, colliders or bodies."""
     course = [(0, -2), (0, 9), (4.5, 16), (4.5, 27)]
-    disc_look = lambda name, x, z: {
+    menu_disc = lambda name, x, z: {
         "name": name, "position": r3([x, DISC_Y, z]),
         "components": [{"type": "CDiscSkin", "fields": {
             "Catalog": {"resource": "Skins/DiscSkins"},
             "Body": {"ref": "MenuScene/Stage/%s/Body" % name, "component": "MeshRenderer"},
             "Face": {"ref": "MenuScene/Stage/%s/Face" % name, "component": "MeshRenderer"}}}],
-        "children": [
-            {"name": "Body", "scale": [0.9, 1, 0.9],
-             "components": [mesh("Disc", "Disc", shadows=False),
-                            {"type": "BlobShadow", "fields": {"Size": 1.9, "Opacity": 0.55, "GroundHeight": 0.0}}]},
-            {"name": "Top", "position": [0, 0.101, 0], "scale": [0.55, 0.004, 0.55],
-             "components": [mesh("Cylinder", "DiscTop", shadows=False)]},
-            {"name": "Face", "active": False, "position": [0, 0.107, 0], "rotation": [90, 0, 0],
-             "scale": [0.8, 0.8, 1], "components": [mesh("Quad", "DiscFace", shadows=False)]}]}
+        "children": disc_look()}
 
     def coin_row(name, x, z, yaw, count=5):
         coins = []
@@ -468,7 +465,7 @@ def menu_scene():
         # The lane as the levels paint it, written out here: the menu's prefabs stand on their own.
         dict(lane(), components=[lane()["components"][0], {"type": "PathRibbon", "fields": dict(
             lane()["components"][1]["fields"], Points=[r3([p[0], 0, p[1]]) for p in course])}]),
-        disc_look("DiscNear", 0.2, 3.4), disc_look("DiscLeft", -1.0, 6.8), disc_look("DiscRight", 1.4, 6.8),
+        menu_disc("DiscNear", 0.2, 3.4), menu_disc("DiscLeft", -1.0, 6.8), menu_disc("DiscRight", 1.4, 6.8),
         coin_row("CoinsA", 0.2, 9.0, 0), coin_row("CoinsB", 3.6, 14.2, round(yaw_of(sub(course[2], course[1])), 2)),
         coin_row("CoinsC", 4.5, 19.5, 0),
         {"name": "Goal", "position": r3([goal[0], 0, goal[1]]), "children": goal_look()},

@@ -68,12 +68,6 @@ class GameSounds : public ::testing::Test {
   CGameSounds* sounds = nullptr;
 };
 
-LevelPlan OpenLevel() {
-  LevelPlan plan;
-  plan.spawn_points = {{0.0f, kDiscY, 0.0f}, {-1.0f, kDiscY, 14.0f}, {1.0f, kDiscY, 14.0f}};
-  return plan;
-}
-
 }  // namespace
 
 TEST_F(GameSounds, ThePullHumRisesWithThePullAndTheReleaseThrowsWithAWhoosh) {
