@@ -18,8 +18,11 @@
 #include "platform/core/TypeRegistry.h"
 #include "services/CAnalyticsManager.h"
 #include "services/CVarnKitAnalyticsImplementor.h"
+#include "ui/CBannerMessage.h"
+#include "ui/CFirstLaunchTutorial.h"
 #include "ui/CGameplayUIBase.h"
 #include "ui/CRewardData.h"
+#include "ui/CTutorialReplayButton.h"
 
 void RegisterAppTypes() {
   using platform::TypeRegistry;
@@ -81,4 +84,10 @@ void RegisterAppTypes() {
 
   // The disc skins on sale: {"type": "SkinCatalog"} files (Resources/Skins/DiscSkins.json).
   platform::Resources::RegisterType<CSkinCatalog>("SkinCatalog");
+  // The first-launch tutorial, its replay from the menu, and banner lines for scene events.
+  TypeRegistry::Register<CFirstLaunchTutorial>()
+      .Operation("PlayIfNotSeen", &CFirstLaunchTutorial::PlayIfNotSeen)
+      .Operation("StopTutorial", &CFirstLaunchTutorial::StopTutorial);
+  TypeRegistry::Register<CTutorialReplayButton>().Operation("ReplayTutorial", &CTutorialReplayButton::ReplayTutorial);
+  TypeRegistry::Register<CBannerMessage>().Operation("Show", &CBannerMessage::Show);
 }

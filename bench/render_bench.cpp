@@ -1,16 +1,22 @@
 // Frame cost of the renderer under SDL's offscreen driver: 500 lit objects, 3 lines and a
-// 200-particle burst, at 540 x 960 and at 1080 x 1920, with the draw calls of a frame; and, for
-// scale, a course as the game shows it (three discs, coins, walls, ground, the aim lines).
+// 200-particle burst, at 540 x 960 and at 1080 x 1920, with the draw calls of a frame; for scale,
+// a course as the game shows it (three discs, coins, walls, ground, the aim lines); and the real
+// game's frame: the shipped scenes with their interface and post-processing, the autoplay playing
+// the first level, the window drawing at the size of --screen (median and 90th percentile of the
+// level's frames, whole frames: game, physics, interface and drawing).
 // Mesa's llvmpipe rasterises in software, so these are the costs of the test machines, far above
-// a phone GPU's: vertex work of the shadow and main passes dominates.
-//
-// Kept here as .cc so that no build globs it yet: it belongs in bench/ as render_bench.cpp,
-// linked to platform_render (bench/CMakeLists.txt links platform_core only today).
-// Run with SDL_VIDEODRIVER=offscreen.
+// a phone GPU's. Run with SDL_VIDEODRIVER=offscreen; pin it (taskset) on a shared machine.
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "game/DiscPassGame.h"
+#include "platform/core/FrameTimer.h"
 #include "platform/core/Input.h"
 #include "platform/core/World.h"
 #include "platform/render/BlobShadow.h"
@@ -158,6 +164,43 @@ void BM_FrameCourse(benchmark::State& state) { RunFrames(state, BuildCourse); }
 BENCHMARK(BM_Frame500Objects)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameCourse)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The game itself in a window on the offscreen driver: the autoplay starts the first level and
+// plays it; the frames after the first 150 (start-up, menu, level intro) are timed.
+void BM_GameFrame(benchmark::State& state) {
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / ("render_bench_" + std::to_string(::getpid()));
+  platform::FrameTimer timer(150, 4096);
+  for (auto _ : state) {
+    game::GameOptions o;
+    game::DiscPassOptions disc;
+    disc.autoplay = true;
+    o.fixed_dt = 0.02;
+    o.seed = 1;
+    o.frames = 150 + static_cast<long long>(state.range(2));
+    o.screen_width = static_cast<int>(state.range(0));
+    o.screen_height = static_cast<int>(state.range(1));
+    o.screen_given = true;
+    o.assets_dir = std::string(DP_SOURCE_DIR) + "/assets";
+    o.data_dir = data.string();
+    o.frame_timer = &timer;
+    if (game::RunGame(o, game::DiscPassGame(disc)) != 0) state.SkipWithError("the game did not run");
+  }
+  std::filesystem::remove_all(data);
+  state.counters["median_ms"] = timer.MedianSeconds() * 1e3;
+  state.counters["p90_ms"] = timer.PercentileSeconds(0.9) * 1e3;
+  state.counters["frames"] = static_cast<double>(timer.Count());
+}
+BENCHMARK(BM_GameFrame)->Args({540, 960, 250})->Args({1080, 1920, 250})->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // Whatever display there is, the frames are drawn by the offscreen driver, with no sound.
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  ::setenv("ALSOFT_DRIVERS", "null", 0);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

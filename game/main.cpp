@@ -1,7 +1,7 @@
-#include "game/Game.h"
+#include "game/DiscPassGame.h"
 
 int main(int argc, char** argv) {
-  game::GameOptions options;
-  if (auto code = game::ParseCommandLine(argc, argv, options)) return *code;
-  return game::RunGame(options);
+  // Static: in a browser the run goes on after main() has returned.
+  static game::DiscPassOptions options;
+  return game::Main(argc, argv, game::DiscPassGame(options));
 }

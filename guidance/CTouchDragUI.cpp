@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "guidance/CGuidanceCamera.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -42,21 +43,7 @@ void CTouchDragUI::OnDisable() {
 
 void CTouchDragUI::Start() {
   if (!DragParticleEffect) return;
-  platform::SceneObject* particles_template = DragParticles.Get();
-  platform::Camera* cam = platform::Camera::Main();
-  if (particles_template == nullptr || cam == nullptr) return;
-  platform::SceneObject& cam_object = cam->GetSceneObject();
-  platform::SceneObject& clone = GetWorld().InstantiateAsChild(*particles_template, cam_object);
-  clone.SetName("cloned " + particles_template->GetName());
-  clone.GetTransform().SetPosition(cam_object.GetTransform().Position());
-  clone.GetTransform().SetRotation(cam_object.GetTransform().Rotation());
-  DragParticles = &clone;
-  DragParticleSystem = clone.GetComponentInChildren<platform::ParticleSystem>();
-  if (platform::ParticleSystem* ps = DragParticleSystem.Get()) {
-    // Particles move with the camera, as the hand does on the screen.
-    ps->SimulationSpace = platform::ParticleSpace::Custom;
-    ps->CustomSimulationSpace = &cam_object;
-  }
+  DragParticleSystem = CGuidanceCamera::CloneUnderMainCamera(GetWorld(), DragParticles);
 }
 
 void CTouchDragUI::LateUpdate() {
@@ -98,14 +85,7 @@ void CTouchDragUI::SetDragPositions(Vec3 tap_pos_world_space, Vec3 drag_end_pos_
   EndPosition = Vec2(drag_end.x, drag_end.y);
 }
 
-Vec2 CTouchDragUI::ToScreen(Vec2 viewport) {
-  if (platform::Camera* cam = platform::Camera::Main()) {
-    const Vec3 p = cam->ViewportToScreenPoint(Vec3(viewport, 0.0f));
-    return Vec2(p.x, p.y);
-  }
-  const platform::ScreenSize screen = platform::Input::Screen();
-  return viewport * Vec2(static_cast<float>(screen.width), static_cast<float>(screen.height));
-}
+Vec2 CTouchDragUI::ToScreen(Vec2 viewport) { return CGuidanceCamera::ViewportToScreen(viewport); }
 
 void CTouchDragUI::RefreshScreenPositions() {
   StartPositionScreen = ToScreen(StartPosition);

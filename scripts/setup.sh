@@ -10,7 +10,11 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   libegl1 libegl-mesa0 libgl1-mesa-dri libgles2 fonts-dejavu-core fontconfig
-  # The interface's typefaces (ui/GameFonts.h); the music encoder of tools/gen_disc_resources.py.
+  # packaging: the .deb (dpkg-shlibdeps, file) and the checks of the installed desktop files
+  dpkg-dev file desktop-file-utils appstream
+  # instruction counts of the benchmarks (docs/performance.md)
+  valgrind
+  # The interface's typefaces (ui/DiscGameFonts.h); the music encoder of tools/gen_disc_resources.py.
   fonts-comfortaa fonts-quicksand vorbis-tools
 )
 

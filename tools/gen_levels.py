@@ -362,8 +362,9 @@ class Level:
                     "position": r3([p[0], y, p[1]]), "rotation": r3([0, yaw_of(d), 0]),
                     "components": [{"type": "CObstacle", "fields": {"ActiveWayPoints": [
                         {"ref": "%s/WP%d" % (path, 2 * leg)}, {"ref": "%s/WP%d" % (path, 2 * leg + 1)}]}}]})
+        children += self.guidance(path, wps, end)
         proc = {"DiscPrefabs": {"ref": path, "component": "CGenericGameObjectContainer"},
-                "CameraTargetVirtualPrefab": {"prefab": "prefabs/disc/CameraTarget.json"},
+                "CameraTargetVirtualPrefab": {"ref": path + "/CameraTarget"},
                 "DistanceBetweenCameraTargetAndRearMostDisc": 2.6,
                 "WayPointGameObjects": [{"ref": "%s/WP%d" % (path, i)} for i in range(len(wps))],
                 "PassRewardEffectColor": "#FFE45C", "IsBonusLevel": self.bonus}
@@ -381,6 +382,60 @@ class Level:
                 {"type": "CDiscLevelProcessor", "fields": proc},
             ],
             "children": children}
+
+
+    # ------------------------------------------------ tutorials and level events
+
+    def path_point(self, s):
+        """The point `s` metres along the course from its start."""
+        for a, b in zip(self.points, self.points[1:]):
+            seg = math.hypot(b[0] - a[0], b[1] - a[1])
+            if s <= seg:
+                return (a[0] + (b[0] - a[0]) * s / seg, a[1] + (b[1] - a[1]) * s / seg)
+            s -= seg
+        return self.points[-1]
+
+    def guidance(self, path, wps, end):
+        """The level's own camera target, whose trigger shows "Halfway!" once the target has gone
+        half the course; the first-launch tutorial (markers under the spawn points, the waypoint
+        hand walking to the goal); the bonus round's intro, started by an event trigger."""
+        length = sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in zip(self.points, self.points[1:]))
+        # The camera target starts 2.6 m ahead of the rear disc on the first leg's line.
+        rear = min(self.spawn, key=lambda p: p[1])
+        start_s = rear[1] + 2.6
+        start = (self.points[1][0], start_s)
+        half = self.path_point((start_s + length) / 2)
+        threshold = math.hypot(half[0] - start[0], half[1] - start[1])
+        out = [
+            {"prefab": "prefabs/disc/CameraTarget.json", "name": "CameraTarget", "active": False,
+             "addComponents": [{"type": "CEventTriggerTransform", "fields": {
+                 "DistanceThreshold": round(threshold, 2),
+                 "CallMethods": [{"Target": {"ref": path + "/Halfway"}, "Component": "CBannerMessage", "Method": "Show"}]}}]},
+            {"name": "Halfway", "components": [{"type": "CBannerMessage", "fields": {"Text": "Halfway!", "Color": "#FFE45C"}}]},
+        ]
+        if self.bonus:
+            out.append({"prefab": "prefabs/guidance/BonusIntro.json", "name": "BonusIntro",
+                        "addComponents": [{"type": "CEventTriggerEvent", "fields": {
+                            "ExecuteOn": "FirstFrame", "Delay": 0.5,
+                            "CallMethods": [{"Target": {"ref": path + "/BonusIntro"}, "Component": "CTouchGestureUI",
+                                             "Method": "Play"}]}}]})
+            return out
+        # The walk: from the gap between the front discs past each leg's end to the goal post, about
+        # 7 m/s, every leg in the same time.
+        spots = sorted(self.spawn, key=lambda p: (p[1], p[0]))
+        gap = ((spots[1][0] + spots[2][0]) / 2, (spots[1][1] + spots[2][1]) / 2)
+        walk = [path + "/FirstLaunchTutorial/WaypointHand/Gap"]
+        walk += ["%s/WP%d" % (path, 2 * k + 1) for k in range(len(self.points) - 2)]
+        walk += [path + "/GoalPost"]
+        budget = len(walk) * ((length - gap[1]) / (len(walk) - 1)) / 7.0
+        markers = {"WaypointHand/Gap": {"position": r3([gap[0], 0, gap[1]])}}
+        for name, spot in zip(("Rear", "Left", "Right"), spots):
+            markers["Markers/" + name] = {"position": r3([spot[0], 0.012, spot[1]])}
+        markers["WaypointHand"] = {"components": [{"type": "CInputIndicatorController", "fields": {
+            "WayPoints": [{"ref": w} for w in walk], "TotalAnimTimeSec": round(budget, 2)}}]}
+        out.append({"prefab": "prefabs/guidance/FirstLaunchTutorial.json", "name": "FirstLaunchTutorial",
+                    "overrides": markers})
+        return out
 
 
 def straight(length):

@@ -41,7 +41,7 @@ def raw_image(color="#FFFFFF", texture=None):
 
 
 def text(s, size, color="#FFFFFF", style=BOLD, align=CENTER, font=None):
-    """A label; `font` names one of the game's faces (ui/GameFonts.h): "Display" for titles and
+    """A label; `font` names one of the game's faces (ui/DiscGameFonts.h): "Display" for titles and
     buttons, "Clean" for numbers and small print (the default for words that are neither)."""
     fields = {"Text": s, "FontSize": size, "FontStyle": style, "Color": color,
               "Alignment": align, "HorizontalOverflow": 1, "RaycastTarget": False}

@@ -3,11 +3,11 @@
 #include "platform/core/TypeRegistry.h"
 #include "ui/CHealthUI.h"
 #include "ui/CMenuBackdrop.h"
-#include "ui/CMuteButton.h"
+#include "ui/CDiscMuteButton.h"
 #include "ui/CProductSpecificGamePlayUI.h"
 #include "ui/CStagedProgressUI.h"
 #include "ui/CStagedUIItem.h"
-#include "ui/GameFonts.h"
+#include "ui/DiscGameFonts.h"
 
 void RegisterDiscUiTypes() {
   using platform::TypeRegistry;
@@ -25,7 +25,7 @@ void RegisterDiscUiTypes() {
   // The live scene behind the main menu.
   TypeRegistry::Register<CMenuBackdrop>();
   TypeRegistry::Register<CMenuCameraDrift>();
-  TypeRegistry::Register<CMuteButton>().Operation("Toggle", &CMuteButton::Toggle);
+  TypeRegistry::Register<CDiscMuteButton>().Operation("Toggle", &CDiscMuteButton::Toggle);
   // The faces the interface's texts name.
   DefineGameFonts();
 }

@@ -184,23 +184,29 @@ class JsonReader final : public FieldVisitor {
     const json* j = Take(name);
     if (j == nullptr) return;
     // Inside records and lists the field is known by its own name (see EnumNames).
-    const auto* names = EnumNames::Find(context_.owner_type, name[0] ? name : frames_.back().name.c_str());
+    const char* field_name = name[0] ? name : frames_.back().name.c_str();
+    const auto* names = EnumNames::Find(context_.owner_type, field_name);
+    const bool flags = names && EnumNames::AreFlags(context_.owner_type, field_name);
     if (j->is_string()) {
       const std::string& s = j->get_ref<const std::string&>();
       if (names == nullptr) throw FieldError{Path(name), "'" + s + "': this enumeration has no registered names; give its number"};
-      auto value = EnumNames::Value(*names, s);
-      if (!value) throw FieldError{Path(name), "'" + s + "' is not one of " + EnumNames::List(*names)};
+      auto value = flags ? EnumNames::FlagsValue(*names, s) : EnumNames::Value(*names, s);
+      if (!value)
+        throw FieldError{Path(name), "'" + s + "' is not " + (flags ? "made of " : "one of ") + EnumNames::List(*names) +
+                                         (flags ? " joined by |" : "")};
       v = *value;
       return;
     }
     int64_t n = Integer<int64_t>(*j, Path(name));
-    if (names && !EnumNames::Name(*names, n))
+    if (names && (flags ? !EnumNames::IsCombination(*names, n) : !EnumNames::Name(*names, n)))
       throw FieldError{Path(name), std::to_string(n) + " is not a value of this enumeration (" + EnumNames::List(*names) + ")"};
     v = n;
   }
   void Array(const char* name, ArrayAccess& a) override {
     const json* j = Take(name);
     if (j == nullptr) return;
+    // {"$include": "path"}: the list comes from that file (steps of a tutorial kept as data).
+    if (j->is_object() && j->size() == 1 && j->contains("$include")) j = &Included(*j, Path(name));
     if (!j->is_array()) Wrong(Path(name), "a list", *j);
     const std::string base = Path(name);
     const std::string element_name = name[0] ? name : frames_.back().name;
@@ -217,11 +223,7 @@ class JsonReader final : public FieldVisitor {
     if (!j->is_object()) Wrong(Path(name), "an object", *j);
     // {"$include": "path"}: the record's fields come from that file (clips shared by many objects).
     if (j->size() == 1 && j->contains("$include")) {
-      const json& path = (*j)["$include"];
-      if (!path.is_string()) Wrong(Path(name) + ".$include", "a file path", path);
-      if (!context_.include) throw FieldError{Path(name), "files cannot be included here"};
-      if (++includes_ > kMaxIncludes) throw FieldError{Path(name), "more than " + std::to_string(kMaxIncludes) + " nested includes"};
-      j = &context_.include(path.get<std::string>(), Path(name));
+      j = &Included(*j, Path(name));
       if (!j->is_object()) Wrong(Path(name), "an included object of fields", *j);
     }
     frames_.push_back({j, nullptr, Path(name), name[0] ? name : frames_.back().name});
@@ -248,6 +250,15 @@ class JsonReader final : public FieldVisitor {
     const std::string& base = frames_.back().path;
     if (name[0] == '\0') return base;
     return base.empty() ? name : base + "." + name;
+  }
+
+  // The parsed file that {"$include": path} names.
+  const json& Included(const json& spec, const std::string& field) {
+    const json& path = spec["$include"];
+    if (!path.is_string()) Wrong(field + ".$include", "a file path", path);
+    if (!context_.include) throw FieldError{field, "files cannot be included here"};
+    if (++includes_ > kMaxIncludes) throw FieldError{field, "more than " + std::to_string(kMaxIncludes) + " nested includes"};
+    return context_.include(path.get<std::string>(), field);
   }
 
   const json* Take(const char* name) {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/core/CharConv.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -65,7 +66,7 @@ NumberFault ParseNumber(std::string_view word, double& out) {
   // from_chars takes no '+'; a leading plus before the number is still plain arithmetic.
   if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') text.remove_prefix(1);
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out, std::chars_format::general);
+  auto [ptr, ec] = FromChars(text.data(), end, out);
   if (ec == std::errc::result_out_of_range) return NumberFault::OutOfRange;
   if (ec != std::errc{} || ptr != end) return NumberFault::NotANumber;
   if (!std::isfinite(out)) return NumberFault::NotFinite;

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "platform/core/CharConv.h"
+
 namespace platform {
 namespace {
 
@@ -136,7 +138,7 @@ namespace {
 template <class T>
 std::string Shortest(T value) {
   char buf[64];
-  auto result = std::to_chars(buf, buf + sizeof buf, value);
+  auto result = ToChars(buf, buf + sizeof buf, value);
   return std::string(buf, result.ptr);
 }
 }  // namespace

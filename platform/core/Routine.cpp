@@ -89,23 +89,23 @@ long long WaitFrameNow() {
 
 RoutineScheduler* RoutineScheduler::Active() { return active_scheduler; }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+co::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(co::coroutine_handle<promise_type> h) noexcept {
   promise_type& p = h.promise();
   if (p.continuation) {
     if (active_scheduler && p.slot) active_scheduler->SetLeaf(p.slot, p.continuation);
     return p.continuation;
   }
-  return std::noop_coroutine();
+  return co::noop_coroutine();
 }
 
-void Routine::promise_type::WaitAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+void Routine::promise_type::WaitAwaiter::await_suspend(co::coroutine_handle<promise_type> h) noexcept {
   if (active_scheduler && h.promise().slot) {
     active_scheduler->SetLeaf(h.promise().slot, h);
     active_scheduler->SetWait(h.promise().slot, frame_only, seconds);
   }
 }
 
-std::coroutine_handle<> Routine::await_suspend(Handle outer) noexcept {
+co::coroutine_handle<> Routine::await_suspend(Handle outer) noexcept {
   handle_.promise().continuation = outer;
   handle_.promise().slot = outer.promise().slot;
   if (active_scheduler && outer.promise().slot) active_scheduler->SetLeaf(outer.promise().slot, handle_);
@@ -212,13 +212,13 @@ void RoutineScheduler::SetWait(uint32_t slot, bool frame_only, float seconds) {
   s.wait_frame = WaitFrameNow();
 }
 
-void RoutineScheduler::SetLeaf(uint32_t slot, std::coroutine_handle<> leaf) { slots_[slot - 1].leaf = leaf; }
+void RoutineScheduler::SetLeaf(uint32_t slot, co::coroutine_handle<> leaf) { slots_[slot - 1].leaf = leaf; }
 
 void RoutineScheduler::StepSlot(uint32_t index) {
   RoutineScheduler* previous = active_scheduler;
   active_scheduler = this;
   slots_[index].executing = true;
-  std::coroutine_handle<> leaf = slots_[index].leaf;
+  co::coroutine_handle<> leaf = slots_[index].leaf;
   leaf.resume();
   active_scheduler = previous;
   Slot& s = slots_[index];  // the vector may have grown during the step

@@ -9,11 +9,12 @@
 // A routine may co_await another Routine: the inner one runs at once, inside the outer's step, and
 // stopping the outer stops the inner with it. Frames come from a pool, so a steady state of running
 // routines allocates nothing.
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "platform/core/Coroutine.h"
 
 namespace platform {
 
@@ -37,15 +38,15 @@ class Routine {
  public:
   struct promise_type {
     uint32_t slot = 0;                     // scheduler slot + 1 of the chain this frame runs in
-    std::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
+    co::coroutine_handle<> continuation;  // the routine awaiting this one, if nested
     std::exception_ptr error;
 
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(co::coroutine_handle<promise_type>::from_promise(*this)); }
+    co::suspend_always initial_suspend() noexcept { return {}; }
     // Hands control back to the awaiting routine, if any (symmetric transfer).
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+      co::coroutine_handle<> await_suspend(co::coroutine_handle<promise_type> h) noexcept;
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -59,14 +60,14 @@ class Routine {
       bool frame_only;
       float seconds;
       bool await_ready() noexcept { return false; }
-      void await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+      void await_suspend(co::coroutine_handle<promise_type> h) noexcept;
       void await_resume() noexcept {}
     };
     WaitAwaiter await_transform(NextFrame) { return {true, 0.0f}; }
     WaitAwaiter await_transform(WaitSeconds w) { return {false, w.seconds}; }
     Routine&& await_transform(Routine&& inner) { return std::move(inner); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = co::coroutine_handle<promise_type>;
 
   Routine() = default;
   Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
@@ -86,7 +87,7 @@ class Routine {
 
   // Awaiting a routine runs it nested in the caller's chain.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-  std::coroutine_handle<> await_suspend(Handle outer) noexcept;
+  co::coroutine_handle<> await_suspend(Handle outer) noexcept;
   void await_resume() {
     if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
   }

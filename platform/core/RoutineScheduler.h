@@ -51,7 +51,7 @@ class RoutineScheduler {
 
   // Called by the awaiters of a running routine.
   void SetWait(uint32_t slot, bool frame_only, float seconds);
-  void SetLeaf(uint32_t slot, std::coroutine_handle<> leaf);
+  void SetLeaf(uint32_t slot, co::coroutine_handle<> leaf);
   // The scheduler of the world that is stepping routines.
   static RoutineScheduler* Active();
 
@@ -59,7 +59,7 @@ class RoutineScheduler {
   enum class State : uint8_t { Free, Running, Stopped, Finished };
   struct Slot {
     Routine::Handle root{};
-    std::coroutine_handle<> leaf{};
+    co::coroutine_handle<> leaf{};
     Component* owner = nullptr;
     uint32_t generation = 1;
     State state = State::Free;

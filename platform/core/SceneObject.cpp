@@ -112,6 +112,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keep_world_placement) {
     transform_.SetLocalRotation(rotation);
     transform_.SetLocalScale(scale);
   }
+  // Placed anew under the new parent (or kept there through rounding): watchers look again.
+  transform_.NotifySubtree();
 
   if (!in_scene_) return;
   bool now_active = active_self_ && (parent_ ? parent_->active_in_hierarchy_ : true);

@@ -31,7 +31,11 @@ class SceneObject final : public Object {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int GetLayer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer & 31; }
+  void SetLayer(int layer) {
+    if (layer_ == (layer & 31)) return;
+    layer_ = layer & 31;
+    transform_.NotifyWatchers();
+  }
 
   bool ActiveSelf() const { return active_self_; }
   bool ActiveInHierarchy() const { return active_in_hierarchy_; }

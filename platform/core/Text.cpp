@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/core/CharConv.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -22,7 +23,7 @@ std::optional<T> ParseWhole(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   T value{};
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, ec] = FromChars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
   return value;
 }

@@ -90,6 +90,7 @@ glm::vec3 Transform::Position() const {
 void Transform::SetPosition(glm::vec3 pos) {
   const Transform* p = Parent();
   local_position_ = p ? p->InverseTransformPoint(pos) : pos;
+  Changed();
 }
 
 glm::quat Transform::Rotation() const {
@@ -101,6 +102,20 @@ void Transform::SetRotation(glm::quat q) {
   q = glm::normalize(q);
   const Transform* p = Parent();
   local_rotation_ = p ? glm::normalize(glm::inverse(p->Rotation()) * q) : q;
+  Changed();
+}
+
+void Transform::SetPositionAndRotation(glm::vec3 pos, glm::quat q) {
+  q = glm::normalize(q);
+  const Transform* p = Parent();
+  if (p) {
+    local_position_ = p->InverseTransformPoint(pos);
+    local_rotation_ = glm::normalize(glm::inverse(p->Rotation()) * q);
+  } else {
+    local_position_ = pos;
+    local_rotation_ = q;
+  }
+  Changed();
 }
 
 glm::vec3 Transform::LossyScale() const {
@@ -157,6 +172,7 @@ void Transform::Rotate(glm::vec3 euler_degrees, Space space) {
   glm::quat q = QuatFromEuler(euler_degrees);
   if (space == Space::Self) {
     local_rotation_ = glm::normalize(local_rotation_ * q);
+    Changed();
   } else {
     SetRotation(q * Rotation());
   }
@@ -166,6 +182,7 @@ void Transform::Rotate(glm::vec3 axis, float degrees, Space space) {
   glm::quat q = QuatAngleAxis(degrees, axis);
   if (space == Space::Self) {
     local_rotation_ = glm::normalize(local_rotation_ * q);
+    Changed();
   } else {
     SetRotation(q * Rotation());
   }
@@ -173,8 +190,51 @@ void Transform::Rotate(glm::vec3 axis, float degrees, Space space) {
 
 void Transform::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
   glm::quat q = QuatAngleAxis(degrees, axis);
-  SetPosition(point + q * (Position() - point));
-  SetRotation(q * Rotation());
+  SetPositionAndRotation(point + q * (Position() - point), q * Rotation());
+}
+
+// ---- Watching ----
+
+TransformWatcher::~TransformWatcher() {
+  if (watching_) watching_->Unwatch(*this);
+}
+
+Transform::~Transform() {
+  while (watchers_) Unwatch(*watchers_);
+}
+
+void Transform::Watch(TransformWatcher& w) {
+  if (w.watching_ == this) return;
+  if (w.watching_) w.watching_->Unwatch(w);
+  if (!watchers_) ++watched_transforms_;
+  w.next_ = watchers_;
+  watchers_ = &w;
+  w.watching_ = this;
+}
+
+void Transform::Unwatch(TransformWatcher& w) {
+  if (w.watching_ != this) return;
+  for (TransformWatcher** link = &watchers_; *link; link = &(*link)->next_) {
+    if (*link != &w) continue;
+    *link = w.next_;
+    break;
+  }
+  w.next_ = nullptr;
+  w.watching_ = nullptr;
+  if (!watchers_) --watched_transforms_;
+}
+
+void Transform::NotifyWatchers() {
+  for (TransformWatcher* w = watchers_; w;) {
+    TransformWatcher* next = w->next_;  // a watcher may stop watching when told
+    w->PlacementChanged();
+    w = next;
+  }
+}
+
+void Transform::NotifySubtree() {
+  NotifyWatchers();
+  for (SceneObject* child : owner_.Children()) child->GetTransform().NotifySubtree();
 }
 
 void Transform::LookAt(glm::vec3 target, glm::vec3 up) { SetRotation(LookRotation(target - Position(), up)); }

@@ -9,8 +9,31 @@
 namespace platform {
 
 class SceneObject;
+class Transform;
 
 enum class Space { World, Self };
+
+// Told when a watched object's place in the world may have changed: a local position, rotation or
+// scale of it or of an ancestor was written, it moved to another parent, or its layer changed.
+// Systems that mirror objects elsewhere (physics) watch theirs and so touch only what changed,
+// instead of comparing every object every step. A watcher watches one transform at a time and
+// stops watching when either of the two goes.
+class TransformWatcher {
+ public:
+  virtual void PlacementChanged() = 0;
+  bool Watching() const { return watching_ != nullptr; }
+
+ protected:
+  TransformWatcher() = default;
+  TransformWatcher(const TransformWatcher&) = delete;
+  TransformWatcher& operator=(const TransformWatcher&) = delete;
+  ~TransformWatcher();
+
+ private:
+  friend class Transform;
+  Transform* watching_ = nullptr;
+  TransformWatcher* next_ = nullptr;
+};
 
 // Quaternion helpers in the engine's conventions.
 glm::quat QuatFromEuler(glm::vec3 degrees);
@@ -25,6 +48,7 @@ float QuatAngle(glm::quat a, glm::quat b);
 class Transform {
  public:
   explicit Transform(SceneObject& owner) : owner_(owner) {}
+  ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -32,18 +56,32 @@ class Transform {
   Transform* Parent() const;
 
   glm::vec3 LocalPosition() const { return local_position_; }
-  void SetLocalPosition(glm::vec3 p) { local_position_ = p; }
+  void SetLocalPosition(glm::vec3 p) {
+    local_position_ = p;
+    Changed();
+  }
   glm::quat LocalRotation() const { return local_rotation_; }
-  void SetLocalRotation(glm::quat q) { local_rotation_ = glm::normalize(q); }
+  void SetLocalRotation(glm::quat q) {
+    local_rotation_ = glm::normalize(q);
+    Changed();
+  }
   glm::vec3 LocalScale() const { return local_scale_; }
-  void SetLocalScale(glm::vec3 s) { local_scale_ = s; }
+  void SetLocalScale(glm::vec3 s) {
+    local_scale_ = s;
+    Changed();
+  }
   glm::vec3 LocalEulerAngles() const { return EulerFromQuat(local_rotation_); }
-  void SetLocalEulerAngles(glm::vec3 degrees) { local_rotation_ = QuatFromEuler(degrees); }
+  void SetLocalEulerAngles(glm::vec3 degrees) {
+    local_rotation_ = QuatFromEuler(degrees);
+    Changed();
+  }
 
   glm::vec3 Position() const;
   void SetPosition(glm::vec3 p);
   glm::quat Rotation() const;
   void SetRotation(glm::quat q);
+  // Both at once (one change for the watchers).
+  void SetPositionAndRotation(glm::vec3 p, glm::quat q);
   glm::vec3 EulerAngles() const { return EulerFromQuat(Rotation()); }
   void SetEulerAngles(glm::vec3 degrees) { SetRotation(QuatFromEuler(degrees)); }
   // World scale as the product of the local scales up the chain (exact without skew).
@@ -80,10 +118,26 @@ class Transform {
     local_position_ = other.local_position_;
     local_rotation_ = other.local_rotation_;
     local_scale_ = other.local_scale_;
+    Changed();
   }
 
+  // Watching (see TransformWatcher).
+  void Watch(TransformWatcher& watcher);
+  void Unwatch(TransformWatcher& watcher);
+  // Tells the watchers of this object and of its descendants that their placement changed (a
+  // new parent); NotifyWatchers tells this object's own (a new layer).
+  void NotifySubtree();
+  void NotifyWatchers();
+
  private:
+  // Every write of a local value: the watchers below hear of it, unless nothing is watched at all.
+  void Changed() {
+    if (watched_transforms_ != 0) NotifySubtree();
+  }
+
+  static inline int watched_transforms_ = 0;
   SceneObject& owner_;
+  TransformWatcher* watchers_ = nullptr;
   glm::vec3 local_position_{0.0f};
   glm::quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 local_scale_{1.0f};

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/core/CharConv.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -571,7 +572,7 @@ void World::RunFixedSteps() {
   if (t.fixed_delta_time != step_float_) {
     step_float_ = t.fixed_delta_time;
     std::string text = NumberText(step_float_);
-    std::from_chars(text.data(), text.data() + text.size(), step_seconds_);
+    FromChars(text.data(), text.data() + text.size(), step_seconds_);
   }
   const double dt = step_seconds_;
   int steps = 0;

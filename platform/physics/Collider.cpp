@@ -188,6 +188,10 @@ void Collider::ShapeChanged() {
   if (sim_->world) sim_->world->QueueRebuild(*sim_);
 }
 
+void Collider::FieldsVisited() {
+  if (sim_->world) sim_->world->ColliderMoved(*sim_);
+}
+
 bool Collider::InPhysics() const { return sim_->world != nullptr; }
 
 RigidBody* Collider::AttachedRigidBody() const {

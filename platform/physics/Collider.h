@@ -83,7 +83,10 @@ class Collider : public Component {
     v("IsTrigger", is_trigger_);
     v("Center", center_);
     v("Material", material_);
+    FieldsVisited();
   }
+  // A visitor may have written any field: the next step compares them with what it built.
+  void FieldsVisited();
   // Reports and replaces the values of this type's fields that no shape can be built from.
   virtual void ValidateShapeFields() {}
   // "BoxCollider.Size on 'Path': <value> is not valid; using <fallback>" on the diagnostics log.

@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/DiscContactAlgorithm.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SimState.h"
 
@@ -183,28 +184,146 @@ void ReportBadPose(bool& reported, const Component& c) {
                  "': the transform is not finite; physics keeps the last valid pose");
 }
 
+// Bullet's islands: its bookkeeping walks every collision object twice a step to number the
+// bodies that can move and to store their islands; statics never join an island (their tag stays
+// -1), so walking the bodies that can move is the same work without the statics.
+struct IslandManager final : btSimulationIslandManager {
+  const btAlignedObjectArray<btRigidBody*>* bodies = nullptr;
+  void updateActivationState(btCollisionWorld* world, btDispatcher* dispatcher) override {
+    int index = 0;
+    for (int i = 0; i < bodies->size(); ++i) {
+      btRigidBody* o = (*bodies)[i];
+      if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+      o->setCompanionId(-1);
+      o->setHitFraction(btScalar(1));
+    }
+    initUnionFind(index);
+    findUnions(dispatcher, world);
+  }
+  void storeIslandActivationState(btCollisionWorld*) override {
+    int index = 0;
+    for (int i = 0; i < bodies->size(); ++i) {
+      btRigidBody* o = (*bodies)[i];
+      if (!o->isStaticOrKinematicObject()) {
+        o->setIslandTag(getUnionFind().find(index));
+        getUnionFind().getElement(index).m_sz = o->getWorldArrayIndex();
+        o->setCompanionId(-1);
+        ++index;
+      } else {
+        o->setIslandTag(-1);
+        o->setCompanionId(-2);
+      }
+    }
+  }
+};
+
+// Bullet's passes over all objects, restricted to those that can move (the list of non-static
+// bodies it keeps anyway): a step then costs what moves, not what stands.
+struct DynamicsWorld final : btDiscreteDynamicsWorld {
+  DynamicsWorld(btDispatcher* d, btBroadphaseInterface* bp, btConstraintSolver* s, btCollisionConfiguration* c)
+      : btDiscreteDynamicsWorld(d, bp, s, c) {
+    if (m_ownsIslandManager) {
+      m_islandManager->~btSimulationIslandManager();
+      btAlignedFree(m_islandManager);
+    }
+    islands.bodies = &m_nonStaticRigidBodies;
+    m_islandManager = &islands;
+    m_ownsIslandManager = false;
+  }
+  IslandManager islands;
+  void saveKinematicState(btScalar dt) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* b = m_nonStaticRigidBodies[i];
+      if (b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject()) b->saveKinematicState(dt);
+    }
+  }
+  void updateAabbs() override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* b = m_nonStaticRigidBodies[i];
+      if (b->isActive()) updateSingleAabb(b);
+    }
+  }
+  // Bullet damps and predicts every body, asleep or not; a sleeping body is still.
+  void predictUnconstraintMotion(btScalar dt) override {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+      btRigidBody* b = m_nonStaticRigidBodies[i];
+      if (b->isStaticOrKinematicObject() || !b->isActive()) continue;
+      b->applyDamping(dt);
+      b->predictIntegratedTransform(dt, b->getInterpolationWorldTransform());
+    }
+  }
+};
+
+// Bullet's broadphase moves an entry that has not been updated for two steps from its tree of
+// moving objects to its tree of still ones, and back when the object moves again, allocating a
+// tree node each way. A sleeping body's entry is kept in the current stage of the moving tree
+// instead (the same list operations the broadphase does when it updates an entry), so bodies fall
+// asleep and wake without touching the heap.
+void KeepAmongMoving(btDbvtBroadphase& bp, btBroadphaseProxy* handle) {
+  auto* proxy = static_cast<btDbvtProxy*>(handle);
+  const int stage = proxy->stage;
+  if (stage == bp.m_stageCurrent || stage == btDbvtBroadphase::STAGECOUNT) return;
+  btDbvtProxy*& from = bp.m_stageRoots[stage];
+  if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
+  else from = proxy->links[1];
+  if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+  btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+  proxy->links[0] = nullptr;
+  proxy->links[1] = to;
+  if (to) to->links[0] = proxy;
+  to = proxy;
+  proxy->stage = bp.m_stageCurrent;
+}
+
+// The solver's work lists start with room for a busy island, so that the first pile-up of a run
+// does not grow them in the middle of play.
+struct Solver final : btSequentialImpulseConstraintSolver {
+  Solver() {
+    m_tmpSolverBodyPool.reserve(64);
+    m_tmpSolverContactConstraintPool.reserve(256);
+    m_tmpSolverContactFrictionConstraintPool.reserve(512);
+    m_tmpSolverContactRollingFrictionConstraintPool.reserve(64);
+    m_orderTmpConstraintPool.reserve(256);
+    m_orderFrictionConstraintPool.reserve(512);
+  }
+};
+
 }  // namespace
+
+void ColliderSim::PlacementChanged() {
+  if (world) world->ColliderMoved(*this);
+}
+
+void BodySim::PlacementChanged() {
+  if (world && !world->writing_back_) moved = true;
+}
 
 struct PhysicsWorld::Bullet {
   btDefaultCollisionConfiguration config;
+  DiscContactAlgorithm::Registration disc_contacts;  // outlives the dispatcher that points at it
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  Solver solver;
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   PairFilter filter;
+  // Queries ask yes or no: one pass of GJK, and spheres against boxes in closed form.
+  btGjkEpaPenetrationDepthSolver query_depth;
+  btConvexConvexAlgorithm::CreateFunc query_convex{&query_depth};
+  btSphereBoxCollisionAlgorithm::CreateFunc query_sphere_box, query_box_sphere;
+  void InstallQueryAlgorithms();
 };
 
-struct PhysicsWorld::PairSample {
-  uint64_t key = 0;
-  uint32_t order = 0;        // position in Bullet's report, to keep equal keys in that order
-  ColliderSim* a = nullptr;  // the lower serial
-  ColliderSim* b = nullptr;
-  bool trigger = false;
-  bool touching = false;
-  float separation = 0.0f;
-  glm::vec3 on_a{0.0f}, on_b{0.0f};
-  glm::vec3 normal_to_a{0.0f};  // from b towards a
-};
+void PhysicsWorld::Bullet::InstallQueryAlgorithms() {
+  query_convex.m_numPerturbationIterations = 0;
+  query_box_sphere.m_swapped = true;
+  btCollisionAlgorithmCreateFunc* perturbed = config.getClosestPointsAlgorithmCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE,
+                                                                                        CONVEX_HULL_SHAPE_PROXYTYPE);
+  for (int a = 0; a < MAX_BROADPHASE_COLLISION_TYPES; ++a)
+    for (int b = 0; b < MAX_BROADPHASE_COLLISION_TYPES; ++b)
+      if (config.getClosestPointsAlgorithmCreateFunc(a, b) == perturbed) dispatcher.registerClosestPointsCreateFunc(a, b, &query_convex);
+  dispatcher.registerClosestPointsCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &query_sphere_box);
+  dispatcher.registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &query_box_sphere);
+}
 
 struct PhysicsWorld::PendingEvent {
   uint64_t key = 0;
@@ -225,6 +344,10 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {
   // a few perturbed contacts per step give it a stable face to slide on.
   bt_->config.setConvexConvexMultipointIterations(3, 3);
   bt_->config.setPlaneConvexMultipointIterations(3, 3);
+  // Discs against boxes, spheres and discs: one closed-form pass (the passes above stay for the
+  // poses it does not cover).
+  DiscContactAlgorithm::Install(bt_->dispatcher, bt_->config, bt_->disc_contacts);
+  bt_->InstallQueryAlgorithms();
   matrix_.fill(kAllLayers);
   bt_->filter.matrix = &matrix_;
   bt_->world.getPairCache()->setOverlapFilterCallback(&bt_->filter);
@@ -232,11 +355,20 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()) {
   // Only moving objects get new bounds each step; static ones keep theirs.
   bt_->world.setForceUpdateAllAabbs(false);
   gContactAddedCallback = &CombineMaterials;
-  samples_.reserve(64);
   events_.reserve(16);
-  active_pairs_.reserve(64);
-  next_active_.reserve(64);
+  active_pairs_.assign(128, 0);
+  next_active_.assign(128, 0);
   query_hits_.reserve(32);
+  // Deliveries: room for an object of many components and a contact of every point, so the first
+  // such callback late in a run does not grow them.
+  target_components_.reserve(32);
+  target_handles_.reserve(32);
+  collision_.contacts.reserve(kMaxEventPoints);
+  moved_colliders_.reserve(64);
+  moved_work_.reserve(64);
+  collider_queue_.reserve(64);
+  collider_work_.reserve(64);
+  body_triggers_.reserve(16);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -250,9 +382,12 @@ PhysicsWorld::~PhysicsWorld() {
     b.solids.clear();
     b.world = nullptr;
     b.queued = false;
+    rb->GetTransform().Unwatch(b);
   }
   for (Collider* c : colliders_) {
     ColliderSim& s = *c->sim_;
+    c->GetTransform().Unwatch(s);
+    s.moved = false;
     RemoveStandalone(s);
     s.shape.reset();
     s.part_of_body = false;
@@ -331,6 +466,7 @@ void PhysicsWorld::RegisterCollider(Collider& c) {
   s.world = this;
   s.serial = next_serial_++;
   colliders_.push_back(&c);
+  c.GetTransform().Watch(s);
   QueueRebuild(s);
 }
 
@@ -343,10 +479,15 @@ void PhysicsWorld::UnregisterCollider(Collider& c) {
   s.built = ColliderShape{};
   s.body = nullptr;
   s.world = nullptr;
+  c.GetTransform().Unwatch(s);
   colliders_.erase(std::find(colliders_.begin(), colliders_.end(), &c));
   if (s.queued) {
     collider_queue_.erase(std::find(collider_queue_.begin(), collider_queue_.end(), &s));
     s.queued = false;
+  }
+  if (s.moved) {
+    moved_colliders_.erase(std::find(moved_colliders_.begin(), moved_colliders_.end(), &s));
+    s.moved = false;
   }
 }
 
@@ -356,7 +497,9 @@ void PhysicsWorld::RegisterBody(RigidBody& rb) {
   if (b.world) b.world->UnregisterBody(rb);
   b.world = this;
   b.applied = BodySettings{};
+  b.moved = b.touched = false;
   bodies_.push_back(&rb);
+  rb.GetTransform().Watch(b);
   QueueRebuild(b);
   // Colliders already in physics below it now belong to it.
   subtree_buffer_.clear();
@@ -393,6 +536,7 @@ void PhysicsWorld::UnregisterBody(RigidBody& rb) {
   rb.move_position_.reset();
   rb.move_rotation_.reset();
   b.world = nullptr;
+  rb.GetTransform().Unwatch(b);
   bodies_.erase(std::find(bodies_.begin(), bodies_.end(), &rb));
   if (b.queued) {
     body_queue_.erase(std::find(body_queue_.begin(), body_queue_.end(), &b));
@@ -410,6 +554,23 @@ void PhysicsWorld::QueueRebuild(BodySim& b) {
   if (b.queued || b.world != this) return;
   b.queued = true;
   body_queue_.push_back(&b);
+}
+
+void PhysicsWorld::ColliderMoved(ColliderSim& c) {
+  // Poses written back from a step move triggers on bodies, which follow them separately.
+  if (c.moved || c.world != this || writing_back_) return;
+  c.moved = true;
+  moved_colliders_.push_back(&c);
+}
+
+void PhysicsWorld::FollowBody(ColliderSim& c, bool follow) {
+  if (c.follows_body == follow) return;
+  c.follows_body = follow;
+  if (follow) {
+    body_triggers_.push_back(&c);
+  } else {
+    body_triggers_.erase(std::find(body_triggers_.begin(), body_triggers_.end(), &c));
+  }
 }
 
 void PhysicsWorld::ComponentDestroyed(World&, Component& component) {
@@ -494,6 +655,7 @@ void PhysicsWorld::RemoveStandalone(ColliderSim& c) {
   }
   c.in_world = false;
   c.moving = false;
+  FollowBody(c, false);
 }
 
 void PhysicsWorld::RebuildCollider(ColliderSim& s) {
@@ -536,6 +698,7 @@ void PhysicsWorld::RebuildCollider(ColliderSim& s) {
   s.reported_bad_pose = false;
   AddObject(*s.object);
   s.in_world = true;
+  FollowBody(s, s.body != nullptr);
 }
 
 void PhysicsWorld::RebuildBody(BodySim& b) {
@@ -613,6 +776,7 @@ void PhysicsWorld::RebuildBody(BodySim& b) {
   b.applied = BodySettings{};
   b.applied.mass = rb.mass_;
   b.applied.kinematic = rb.is_kinematic_;
+  b.moved = b.touched = false;
   ApplySettings(b, Time::FixedDeltaTime());
   AddObject(*b.object);
   b.in_world = true;
@@ -687,11 +851,16 @@ void PhysicsWorld::FixedStep(World& world, float dt) {
     ~StepFlag() { flag = false; }
   } step_flag(in_step_);
 
+  step_stats_ = StepStats{};
   if (!adopted_) Adopt(world);
   SyncToBullet(dt);
   // Bullet keeps the sleep delay in a global; hold this world's value for the step only.
   const btScalar saved_delay = gDeactivationTime;
   gDeactivationTime = sleep_delay_;
+  // Bullet updates the contacts of pairs with an awake side only; the others stand as they were.
+  const btAlignedObjectArray<btRigidBody*>& moving = bt_->world.getNonStaticRigidBodies();
+  for (int i = 0; i < moving.size(); ++i)
+    if (ActorSim* a = SimOf(moving[i])) a->active_in_step = moving[i]->isActive();
   bt_->world.stepSimulation(dt, 0, dt);
   gDeactivationTime = saved_delay;
   SyncFromBullet();
@@ -709,40 +878,48 @@ void PhysicsWorld::SyncToBullet(float dt) {
     for (RigidBody* rb : bodies_)
       if (rb->sim_->in_world) bt_->world.refreshBroadphaseProxy(rb->sim_->object.get());
   }
-  for (Collider* c : colliders_) {
-    ColliderSim& s = *c->sim_;
-    if (s.queued) continue;
-    if (s.in_world) {
-      SyncStandalone(s);
-      continue;
-    }
-    if (!s.part_of_body || !s.body) continue;
-    // A part of a body: a changed shape rebuilds the body; a child object moved relative to the
-    // body moves its part of the shape.
-    const Transform& t = c->GetTransform();
-    if (c->is_trigger_ != s.trigger || !(c->material_ == s.built_material) || !(c->Shape(t.LossyScale()) == s.built)) {
-      QueueRebuild(s);
-      continue;
-    }
-    BodySim& b = *s.body;
-    if (b.compound && &c->GetSceneObject() != &b.owner->GetSceneObject()) {
-      const Transform& bt = b.owner->GetTransform();
-      glm::quat inv = glm::inverse(bt.Rotation());
-      glm::quat crot = t.Rotation();
-      glm::vec3 p = inv * (t.Position() + crot * s.built.offset - bt.Position());
-      glm::quat r = inv * crot;
-      if (p != s.child_position || r != s.child_rotation) {
-        s.child_position = p;
-        s.child_rotation = r;
-        b.compound->updateChildTransform(s.child_index, ToBt(p, r));
-      }
-    }
+  // Only the colliders whose placement, layer or fields changed since the last step.
+  moved_work_.swap(moved_colliders_);
+  for (ColliderSim* s : moved_work_) {
+    s->moved = false;
+    if (s->world == this && !s->queued) SyncCollider(*s);
   }
+  moved_work_.clear();
   for (RigidBody* rb : bodies_) {
     BodySim& b = *rb->sim_;
     if (b.in_world && !b.queued) SyncBody(b, dt);
   }
   Flush();
+}
+
+void PhysicsWorld::SyncCollider(ColliderSim& s) {
+  ++step_stats_.colliders_synced;
+  if (s.in_world) {
+    SyncStandalone(s);
+    return;
+  }
+  if (!s.part_of_body || !s.body) return;
+  // A part of a body: a changed shape rebuilds the body; a child object moved relative to the
+  // body moves its part of the shape.
+  Collider& c = *s.owner;
+  const Transform& t = c.GetTransform();
+  if (c.is_trigger_ != s.trigger || !(c.material_ == s.built_material) || !(c.Shape(t.LossyScale()) == s.built)) {
+    QueueRebuild(s);
+    return;
+  }
+  BodySim& b = *s.body;
+  if (b.compound && &c.GetSceneObject() != &b.owner->GetSceneObject()) {
+    const Transform& bt = b.owner->GetTransform();
+    glm::quat inv = glm::inverse(bt.Rotation());
+    glm::quat crot = t.Rotation();
+    glm::vec3 p = inv * (t.Position() + crot * s.built.offset - bt.Position());
+    glm::quat r = inv * crot;
+    if (p != s.child_position || r != s.child_rotation) {
+      s.child_position = p;
+      s.child_rotation = r;
+      b.compound->updateChildTransform(s.child_index, ToBt(p, r));
+    }
+  }
 }
 
 void PhysicsWorld::SyncStandalone(ColliderSim& s) {
@@ -760,6 +937,11 @@ void PhysicsWorld::SyncStandalone(ColliderSim& s) {
   const glm::vec3 pos = t.Position();
   const glm::quat rot = t.Rotation();
   if (pos == s.synced_position && rot == s.synced_rotation) return;
+  // A centred sphere that only turned (a spinning coin) stands where it stood.
+  if (pos == s.synced_position && s.built.kind == ColliderShape::Kind::Sphere && s.built.offset == glm::vec3(0.0f)) {
+    s.synced_rotation = rot;
+    return;
+  }
   if (!IsFinite(pos) || !FiniteQuat(rot)) {
     ReportBadPose(s.reported_bad_pose, c);
     return;
@@ -783,25 +965,39 @@ void PhysicsWorld::SyncStandalone(ColliderSim& s) {
 
 void PhysicsWorld::SyncBody(BodySim& b, float dt) {
   RigidBody& rb = *b.owner;
-  if (rb.mass_ != b.applied.mass || rb.is_kinematic_ != b.applied.kinematic) {
-    QueueRebuild(b);
-    return;
-  }
-  ApplySettings(b, dt);
   btRigidBody& o = *b.object;
-  const int layer = rb.GetSceneObject().GetLayer();
-  if (layer != b.layer) {
-    b.layer = layer;
-    bt_->world.refreshBroadphaseProxy(&o);
+  const bool asleep = o.getActivationState() == ISLAND_SLEEPING;
+  const bool moved = b.moved, touched = b.touched;
+  const bool move_to = rb.move_position_ || rb.move_rotation_;
+  // A sleeping body that nothing moved or edited costs nothing.
+  if (asleep && !moved && !touched && !move_to && b.applied.step == dt) return;
+  ++step_stats_.bodies_synced;
+  b.moved = b.touched = false;
+  if (touched || b.applied.step != dt) {
+    if (rb.mass_ != b.applied.mass || rb.is_kinematic_ != b.applied.kinematic) {
+      QueueRebuild(b);
+      return;
+    }
+    ApplySettings(b, dt);
   }
-  const Transform& t = rb.GetTransform();
-  const glm::vec3 pos = t.Position();
-  const glm::quat rot = t.Rotation();
-  const bool moved = pos != b.synced_position || rot != b.synced_rotation;
-  if (moved || rb.move_position_ || rb.move_rotation_) {
+  bool placed = false;
+  glm::vec3 pos(0.0f);
+  glm::quat rot(1.0f, 0.0f, 0.0f, 0.0f);
+  if (moved) {
+    const int layer = rb.GetSceneObject().GetLayer();
+    if (layer != b.layer) {
+      b.layer = layer;
+      bt_->world.refreshBroadphaseProxy(&o);
+    }
+    const Transform& t = rb.GetTransform();
+    pos = t.Position();
+    rot = t.Rotation();
+    placed = pos != b.synced_position || rot != b.synced_rotation;
+  }
+  if (placed || move_to) {
     const btTransform& now = o.getWorldTransform();
-    glm::vec3 p = rb.move_position_ ? *rb.move_position_ : (moved ? pos : ToGlm(now.getOrigin()));
-    glm::quat r = rb.move_rotation_ ? *rb.move_rotation_ : (moved ? rot : ToGlm(now.getRotation()));
+    glm::vec3 p = rb.move_position_ ? *rb.move_position_ : (placed ? pos : ToGlm(now.getOrigin()));
+    glm::quat r = rb.move_rotation_ ? *rb.move_rotation_ : (placed ? rot : ToGlm(now.getRotation()));
     rb.move_position_.reset();
     rb.move_rotation_.reset();
     if (!IsFinite(p) || !FiniteQuat(r)) {
@@ -816,13 +1012,13 @@ void PhysicsWorld::SyncBody(BodySim& b, float dt) {
         bt_->world.updateSingleAabb(&o);
       }
       o.activate(true);
-      if (moved) {
+      if (placed) {
         b.synced_position = pos;
         b.synced_rotation = rot;
       }
     }
   }
-  if (b.dynamic) {
+  if (b.dynamic && o.getActivationState() != ISLAND_SLEEPING) {
     // Frozen axes hold still whatever was written; the spin keeps to its maximum.
     o.setLinearVelocity(o.getLinearVelocity() * o.getLinearFactor());
     btVector3 w = o.getAngularVelocity() * o.getAngularFactor();
@@ -833,17 +1029,33 @@ void PhysicsWorld::SyncBody(BodySim& b, float dt) {
 }
 
 void PhysicsWorld::SyncFromBullet() {
+  writing_back_ = true;
   for (RigidBody* rb : bodies_) {
     BodySim& b = *rb->sim_;
+    b.wrote = false;
     if (!b.in_world) continue;
     btRigidBody& o = *b.object;
-    if (b.dynamic) {
+    const bool asleep = o.getActivationState() == ISLAND_SLEEPING;
+    if (asleep && b.settled) {
+      KeepAmongMoving(bt_->broadphase, o.getBroadphaseHandle());
+      continue;
+    }
+    b.settled = false;
+    if (b.dynamic && !asleep) {
       btVector3 w = o.getAngularVelocity();
       float len = w.length();
       if (len > b.applied.max_angular_velocity) o.setAngularVelocity(w * (b.applied.max_angular_velocity / len));
     }
     const btTransform& tr = o.getWorldTransform();
-    if (tr == b.written) continue;
+    if (tr == b.written) {
+      // Keep a resting body's broadphase entry among the moving ones: Bullet would otherwise
+      // move it to its tree of still objects and back when it wakes, allocating a node each way.
+      if (asleep) {
+        KeepAmongMoving(bt_->broadphase, o.getBroadphaseHandle());
+        b.settled = true;
+      }
+      continue;
+    }
     glm::vec3 p = ToGlm(tr.getOrigin());
     glm::quat q = ToGlm(tr.getRotation());
     if (!IsFinite(p) || !FiniteQuat(q)) {
@@ -856,89 +1068,162 @@ void PhysicsWorld::SyncFromBullet() {
       continue;
     }
     Transform& t = rb->GetTransform();
-    t.SetPosition(p);
-    t.SetRotation(q);
+    t.SetPositionAndRotation(p, q);
     // What the transform reads back, so that only a later write by gameplay counts as a move.
     b.synced_position = t.Position();
     b.synced_rotation = t.Rotation();
     b.written = tr;
+    b.wrote = true;
+    ++step_stats_.poses_written;
+    // Fresh bounds for the queries made before the next step.
+    bt_->world.updateSingleAabb(&o);
   }
   // Triggers on bodies follow them now, so queries between steps find them where the body is.
-  for (Collider* c : colliders_) {
-    ColliderSim& s = *c->sim_;
-    if (s.in_world && s.body && !s.queued) SyncStandalone(s);
+  for (ColliderSim* s : body_triggers_) {
+    if (s->queued || !s->body || !s->body->wrote) continue;
+    SyncStandalone(*s);
+    if (s->in_world) bt_->world.updateSingleAabb(s->object.get());
   }
-  // Bodies moved in the step: fresh bounds for the queries made before the next one.
-  bt_->world.updateAabbs();
+  writing_back_ = false;
 }
 
 // ---- Contacts ----
 
+namespace {
+
+// The open hash table of pair keys: a slot per key, 0 for none, at most half full.
+size_t Slot(uint64_t key, size_t mask) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask; }
+
+bool Contains(const std::vector<uint64_t>& table, uint64_t key) {
+  const size_t mask = table.size() - 1;
+  for (size_t i = Slot(key, mask);; i = (i + 1) & mask) {
+    if (table[i] == key) return true;
+    if (table[i] == 0) return false;
+  }
+}
+
+void Insert(std::vector<uint64_t>& table, size_t& count, uint64_t key) {
+  if (2 * (count + 1) > table.size()) {
+    // Grown only while the number of pairs grows; steady steps reuse the table.
+    std::vector<uint64_t> old(table.size() * 2, 0);
+    old.swap(table);
+    count = 0;
+    for (uint64_t k : old)
+      if (k) Insert(table, count, k);
+  }
+  const size_t mask = table.size() - 1;
+  for (size_t i = Slot(key, mask);; i = (i + 1) & mask) {
+    if (table[i] == key) return;
+    if (table[i] == 0) {
+      table[i] = key;
+      ++count;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+// One collider stands for the whole object: no compound children to tell apart.
+bool SingleCollider(const ActorSim& a) {
+  return a.kind == bullet::kColliderActor || static_cast<const BodySim&>(a).single_shape;
+}
+}  // namespace
+
 void PhysicsWorld::CollectPairs() {
-  samples_.clear();
+  if (next_active_.size() != active_pairs_.size()) next_active_.assign(active_pairs_.size(), 0);
+  else if (next_count_) std::fill(next_active_.begin(), next_active_.end(), 0);
+  next_count_ = 0;
+  events_.clear();
   btDispatcher& d = bt_->dispatcher;
   const int manifolds = d.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
     const int n = m->getNumContacts();
     if (n == 0) continue;
-    for (int j = 0; j < n; ++j) {
+    const ActorSim* s0 = SimOf(m->getBody0());
+    const ActorSim* s1 = SimOf(m->getBody1());
+    // Both sides asleep or still: Bullet left this contact as it was, and so does the pair.
+    const bool frozen = !(s0 && s0->active_in_step) && !(s1 && s1->active_in_step);
+    if (frozen && s0 && s1 && SingleCollider(*s0) && SingleCollider(*s1)) {
+      const ColliderSim* c0 = ColliderSimOf(m->getBody0(), -1);
+      const ColliderSim* c1 = ColliderSimOf(m->getBody1(), -1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      const uint64_t key = c0->serial < c1->serial ? (static_cast<uint64_t>(c0->serial) << 32) | c1->serial
+                                                   : (static_cast<uint64_t>(c1->serial) << 32) | c0->serial;
+      if (Contains(active_pairs_, key)) Insert(next_active_, next_count_, key);
+      continue;
+    }
+    // A collider pair has one manifold; a manifold holds one pair, or a few for compound bodies.
+    struct Group {
+      uint64_t key;
+      ColliderSim* a;
+      ColliderSim* b;
+      bool a_is_0;
+      bool touching;
+      int points[4];
+      int count;
+    };
+    Group groups[4];
+    int group_count = 0;
+    for (int j = 0; j < n && j < 4; ++j) {
       const btManifoldPoint& cp = m->getContactPoint(j);
       ColliderSim* c0 = ColliderSimOf(m->getBody0(), cp.m_index0);
       ColliderSim* c1 = ColliderSimOf(m->getBody1(), cp.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
-      PairSample s;
-      s.order = static_cast<uint32_t>(samples_.size());
-      const bool first_is_a = c0->serial < c1->serial;
-      s.a = first_is_a ? c0 : c1;
-      s.b = first_is_a ? c1 : c0;
-      s.key = (static_cast<uint64_t>(s.a->serial) << 32) | s.b->serial;
-      s.trigger = c0->trigger || c1->trigger;
-      s.separation = cp.getDistance();
-      s.touching = s.trigger ? s.separation <= 0.0f : s.separation <= kContactSlop;
-      // Bullet's normal points from body 1 towards body 0.
-      glm::vec3 on0 = ToGlm(cp.getPositionWorldOnA());
-      glm::vec3 on1 = ToGlm(cp.getPositionWorldOnB());
-      glm::vec3 n01 = ToGlm(cp.m_normalWorldOnB);
-      s.on_a = first_is_a ? on0 : on1;
-      s.on_b = first_is_a ? on1 : on0;
-      s.normal_to_a = first_is_a ? n01 : -n01;
-      samples_.push_back(s);
-    }
-  }
-  // Not stable_sort: that one takes a buffer from the heap on every call.
-  std::sort(samples_.begin(), samples_.end(), [](const PairSample& x, const PairSample& y) {
-    return x.key != y.key ? x.key < y.key : x.order < y.order;
-  });
-  next_active_.clear();
-  events_.clear();
-  for (size_t i = 0; i < samples_.size();) {
-    size_t end = i;
-    bool touching = false;
-    while (end < samples_.size() && samples_[end].key == samples_[i].key) touching |= samples_[end++].touching;
-    const uint64_t key = samples_[i].key;
-    const bool was = std::binary_search(active_pairs_.begin(), active_pairs_.end(), key);
-    if (touching || was) next_active_.push_back(key);
-    if (touching && !was) {
-      PendingEvent e;
-      e.key = key;
-      e.a = samples_[i].a->owner;
-      e.b = samples_[i].b->owner;
-      e.trigger = samples_[i].trigger;
-      // The touching points, closest first.
-      for (size_t k = i; k < end && e.count < kMaxEventPoints; ++k) {
-        const PairSample& s = samples_[k];
-        if (!s.touching) continue;
-        e.points[static_cast<size_t>(e.count++)] = {s.on_a, s.on_b, s.normal_to_a, s.separation};
+      const bool a_is_0 = c0->serial < c1->serial;
+      ColliderSim* a = a_is_0 ? c0 : c1;
+      ColliderSim* b = a_is_0 ? c1 : c0;
+      const uint64_t key = (static_cast<uint64_t>(a->serial) << 32) | b->serial;
+      Group* g = nullptr;
+      for (int k = 0; k < group_count; ++k)
+        if (groups[k].key == key) g = &groups[k];
+      if (!g) {
+        g = &groups[group_count++];
+        *g = Group{key, a, b, a_is_0, false, {0, 0, 0, 0}, 0};
       }
-      for (int k = 1; k < e.count; ++k)  // at most four: insertion
-        for (int m = k; m > 0 && e.points[static_cast<size_t>(m)].separation < e.points[static_cast<size_t>(m - 1)].separation; --m)
-          std::swap(e.points[static_cast<size_t>(m)], e.points[static_cast<size_t>(m - 1)]);
+      const bool trigger = c0->trigger || c1->trigger;
+      const float separation = cp.getDistance();
+      if (trigger ? separation <= 0.0f : separation <= kContactSlop) {
+        g->touching = true;
+        g->points[g->count++] = j;
+      }
+    }
+    for (int k = 0; k < group_count; ++k) {
+      const Group& g = groups[k];
+      const bool was = Contains(active_pairs_, g.key);
+      if (frozen) {
+        if (was) Insert(next_active_, next_count_, g.key);
+        continue;
+      }
+      if (g.touching || was) Insert(next_active_, next_count_, g.key);
+      if (!g.touching || was) continue;
+      PendingEvent e;
+      e.key = g.key;
+      e.a = g.a->owner;
+      e.b = g.b->owner;
+      e.trigger = g.a->trigger || g.b->trigger;
+      for (int t = 0; t < g.count; ++t) {
+        const btManifoldPoint& cp = m->getContactPoint(g.points[t]);
+        // Bullet's normal points from body 1 towards body 0.
+        const glm::vec3 on0 = ToGlm(cp.getPositionWorldOnA()), on1 = ToGlm(cp.getPositionWorldOnB());
+        const glm::vec3 n01 = ToGlm(cp.m_normalWorldOnB);
+        e.points[static_cast<size_t>(e.count++)] = {g.a_is_0 ? on0 : on1, g.a_is_0 ? on1 : on0,
+                                                      g.a_is_0 ? n01 : -n01, cp.getDistance()};
+      }
+      // The touching points, closest first (at most four: insertion).
+      for (int q = 1; q < e.count; ++q)
+        for (int r = q; r > 0 && e.points[static_cast<size_t>(r)].separation < e.points[static_cast<size_t>(r - 1)].separation; --r)
+          std::swap(e.points[static_cast<size_t>(r)], e.points[static_cast<size_t>(r - 1)]);
       events_.push_back(e);
     }
-    i = end;
   }
+  // Deliveries in the order of the colliders' entry into physics: by key (each key is one pair).
+  for (size_t q = 1; q < events_.size(); ++q)
+    for (size_t r = q; r > 0 && events_[r].key < events_[r - 1].key; --r) std::swap(events_[r], events_[r - 1]);
   active_pairs_.swap(next_active_);
+  std::swap(active_count_, next_count_);
 }
 
 namespace {

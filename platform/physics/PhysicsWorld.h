@@ -88,6 +88,14 @@ class PhysicsWorld final : public FrameSystem {
   size_t ColliderCount() const { return colliders_.size(); }
   size_t BodyCount() const { return bodies_.size(); }
 
+  // What the last step looked at besides Bullet's own work: a step touches only what changed.
+  struct StepStats {
+    int colliders_synced = 0;  // colliders moved, re-layered or edited by gameplay since the step before
+    int bodies_synced = 0;     // bodies awake, or asleep and moved or edited
+    int poses_written = 0;     // bodies whose pose the step wrote to their transform
+  };
+  const StepStats& LastStepStats() const { return step_stats_; }
+
   // ---- FrameSystem ----
   void FixedStep(World& world, float dt) override;
   void ComponentDestroyed(World& world, Component& component) override;
@@ -95,8 +103,9 @@ class PhysicsWorld final : public FrameSystem {
  private:
   friend class Collider;
   friend class RigidBody;
+  friend struct ColliderSim;
+  friend struct BodySim;
   struct Bullet;
-  struct PairSample;
   struct PendingEvent;
 
   // Membership, called by the components' enable and disable hooks.
@@ -106,6 +115,9 @@ class PhysicsWorld final : public FrameSystem {
   void UnregisterBody(RigidBody& b);
   void QueueRebuild(ColliderSim& c);
   void QueueRebuild(BodySim& b);
+  // Change flags: the transform watchers, field visitors and setters mark what a step must look at.
+  void ColliderMoved(ColliderSim& c);
+  void FollowBody(ColliderSim& c, bool follow);
   // Components that were live before this world was added to their World.
   void Adopt(World& world);
 
@@ -122,6 +134,7 @@ class PhysicsWorld final : public FrameSystem {
 
   // One step.
   void SyncToBullet(float dt);
+  void SyncCollider(ColliderSim& c);
   void SyncStandalone(ColliderSim& c);
   void SyncBody(BodySim& b, float dt);
   void SyncFromBullet();
@@ -140,19 +153,26 @@ class PhysicsWorld final : public FrameSystem {
   uint32_t next_serial_ = 1;
   bool adopted_ = false;
   bool in_step_ = false;
+  bool writing_back_ = false;  // poses going to transforms: not gameplay's moves
+  StepStats step_stats_;
 
   std::vector<Collider*> colliders_;  // in physics, in entry order
   std::vector<RigidBody*> bodies_;
+  std::vector<ColliderSim*> moved_colliders_;  // flagged `moved`
+  std::vector<ColliderSim*> moved_work_;       // the step's copy (kept apart from the rebuild lists)
+  std::vector<ColliderSim*> body_triggers_;    // flagged `follows_body`
   std::vector<ColliderSim*> collider_queue_;
   std::vector<BodySim*> body_queue_;
   std::vector<ColliderSim*> collider_work_;
   std::vector<BodySim*> body_work_;
   std::vector<Collider*> subtree_buffer_;
 
-  // Pairs touching at the end of the last step, as sorted keys of the two colliders' serials.
+  // Pairs touching at the end of the last step, as keys of the two colliders' serials, in an open
+  // hash table (0 is an empty slot), and the table the step fills.
   std::vector<uint64_t> active_pairs_;
   std::vector<uint64_t> next_active_;
-  std::vector<PairSample> samples_;
+  size_t active_count_ = 0;
+  size_t next_count_ = 0;
   std::vector<PendingEvent> events_;
   std::vector<Component*> target_components_;
   std::vector<Handle> target_handles_;

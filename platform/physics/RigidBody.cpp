@@ -46,6 +46,8 @@ void RigidBody::OnDisable() {
 
 bool RigidBody::InWorld() const { return sim_->object != nullptr; }
 
+void RigidBody::Touched() { sim_->touched = true; }
+
 void RigidBody::Report(const char* what, const std::string& value, const std::string& fallback) const {
   Log::DiagError(std::string("RigidBody.") + what + " on '" + GetSceneObject().Path() + "': " + value +
                  " is not valid; " + fallback);
@@ -82,6 +84,7 @@ void RigidBody::SetMass(float mass) {
     return;
   }
   mass_ = mass;
+  Touched();
 }
 
 void RigidBody::SetDrag(float drag) {
@@ -90,6 +93,7 @@ void RigidBody::SetDrag(float drag) {
     return;
   }
   drag_ = drag;
+  Touched();
 }
 
 void RigidBody::SetAngularDrag(float drag) {
@@ -98,9 +102,13 @@ void RigidBody::SetAngularDrag(float drag) {
     return;
   }
   angular_drag_ = drag;
+  Touched();
 }
 
-void RigidBody::SetUseGravity(bool use) { use_gravity_ = use; }
+void RigidBody::SetUseGravity(bool use) {
+  use_gravity_ = use;
+  Touched();
+}
 
 void RigidBody::SetKinematic(bool kinematic) {
   if (is_kinematic_ == kinematic) return;
@@ -114,6 +122,7 @@ void RigidBody::SetMaxAngularVelocity(float max) {
     return;
   }
   max_angular_velocity_ = max;
+  Touched();
 }
 
 void RigidBody::SetSleepThreshold(float energy_per_kg) {
@@ -122,18 +131,21 @@ void RigidBody::SetSleepThreshold(float energy_per_kg) {
     return;
   }
   sleep_threshold_ = energy_per_kg;
+  Touched();
 }
 
 void RigidBody::SetFreezeRotation(bool x, bool y, bool z) {
   freeze_rotation_x_ = x;
   freeze_rotation_y_ = y;
   freeze_rotation_z_ = z;
+  Touched();
 }
 
 void RigidBody::SetFreezePosition(bool x, bool y, bool z) {
   freeze_position_x_ = x;
   freeze_position_y_ = y;
   freeze_position_z_ = z;
+  Touched();
 }
 
 // ---- State ----

@@ -104,6 +104,7 @@ class RigidBody final : public Component {
     v("FreezePositionX", freeze_position_x_);
     v("FreezePositionY", freeze_position_y_);
     v("FreezePositionZ", freeze_position_z_);
+    Touched();
   }
 
   void OnEnable() override;
@@ -115,6 +116,8 @@ class RigidBody final : public Component {
   void ValidateFields();
   void Report(const char* what, const std::string& value, const std::string& fallback) const;
   bool InWorld() const;
+  // A setting may have changed: the next step compares them with what it applied, even asleep.
+  void Touched();
 
   float mass_ = 1.0f;
   float drag_ = 0.0f;

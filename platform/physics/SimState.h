@@ -9,6 +9,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/core/Transform.h"
 #include "platform/physics/BulletBridge.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsMaterial.h"
@@ -24,15 +25,21 @@ struct ActorSim {
   int layer = 0;
   bool trigger = false;
   bool dynamic = false;     // a body that is not kinematic
+  bool active_in_step = false;  // awake when the step began: Bullet looked at its contacts
   BodySim* body = nullptr;  // the body this actor belongs to (a body's own sim for a body)
 };
 
-struct ColliderSim final : ActorSim {
+// Each sim watches its object's transform while it is in physics, so that a step looks only at
+// what gameplay moved (or whose fields were written) since the last one.
+struct ColliderSim final : ActorSim, TransformWatcher {
   ColliderSim() { kind = bullet::kColliderActor; }
+  void PlacementChanged() override;
   Collider* owner = nullptr;
   PhysicsWorld* world = nullptr;  // set while registered
   uint32_t serial = 0;            // order of entry into physics; names the collider in pairs
   bool queued = false;            // waiting in the world's rebuild list
+  bool moved = false;             // waiting in the world's list of colliders to look at again
+  bool follows_body = false;      // in the world's list of triggers that follow their body
   bool part_of_body = false;      // its shape is a child of `body`'s shape
   int child_index = -1;           // its index among the body's solid colliders
   std::unique_ptr<btCollisionShape> shape;
@@ -66,14 +73,19 @@ struct BodySettings {
   bool operator==(const BodySettings&) const = default;
 };
 
-struct BodySim final : ActorSim {
+struct BodySim final : ActorSim, TransformWatcher {
   BodySim() {
     kind = bullet::kBodyActor;
     body = this;
   }
+  void PlacementChanged() override;
   RigidBody* owner = nullptr;
   PhysicsWorld* world = nullptr;
   bool queued = false;
+  bool moved = false;    // its transform or layer changed since the last step
+  bool touched = false;  // a setting was written (setter or field visitor)
+  bool wrote = false;    // the last step wrote its pose back
+  bool settled = false;  // asleep, and its resting pose written back
   std::unique_ptr<btRigidBody> object;
   std::unique_ptr<btCompoundShape> compound;
   btEmptyShape empty;

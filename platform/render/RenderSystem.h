@@ -13,9 +13,9 @@
 //   Render       (after LateUpdate) the camera rig drives the main camera, particles advance,
 //                then the backend draws and pending screenshots are written
 //
-// Back-ends: "gl" (SDL2 window and OpenGL 3.3 core, or SDL's offscreen driver, which renders real
-// frames with no display) and "null" (draws nothing, no GL at all; the rig and particles still
-// run, so game logic behaves the same).
+// Back-ends: "gl" (SDL2 window and OpenGL 3.3 core or OpenGL ES 3.0, or SDL's offscreen driver,
+// which renders real frames with no display) and "null" (draws nothing, no GL at all; the rig and
+// particles still run, so game logic behaves the same).
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,7 +32,7 @@
 namespace platform {
 
 enum class RenderBackend {
-  Auto,       // a window when a display is there, else the offscreen driver, else null
+  Auto,       // a window when SDL finds a display, else the offscreen driver, else null
   Window,     // a window; falls back to offscreen, then null, with a message
   Offscreen,  // SDL's offscreen driver (EGL, no display); falls back to null
   Null,       // no drawing at all
@@ -46,6 +46,9 @@ struct RenderSystemOptions {
   bool vsync = true;
   std::string title = "Disc Pass";
   int shadow_map_size = 2048;
+  // An OpenGL ES 3.0 context (phones, the web) instead of desktop OpenGL 3.3 core; when none can
+  // be had the renderer says so and uses desktop OpenGL.
+  bool gles = false;
   // Fault injection for tests: the shader of this name gets a syntax error, so start-up takes
   // the path of a failed compile.
   std::string debug_break_shader;

@@ -15,6 +15,13 @@ PixelRect FitLetterbox(int dw, int dh, ScreenSize logical) {
   return PixelRect{(dw - w) / 2, (dh - h) / 2, w, h};
 }
 
+glm::ivec2 FitWindow(glm::ivec2 wanted, glm::ivec2 usable) {
+  const int w = std::max(16, wanted.x), h = std::max(16, wanted.y);
+  if (usable.x <= 0 || usable.y <= 0 || (w <= usable.x && h <= usable.y)) return {w, h};
+  const double scale = std::min(static_cast<double>(usable.x) / w, static_cast<double>(usable.y) / h);
+  return {std::max(16, static_cast<int>(std::floor(w * scale))), std::max(16, static_cast<int>(std::floor(h * scale)))};
+}
+
 glm::vec2 NormalizedWindowToScreen(glm::vec2 f, glm::ivec2 drawable, ScreenSize logical) {
   PixelRect r = FitLetterbox(drawable.x, drawable.y, logical);
   float px = f.x * static_cast<float>(drawable.x);

@@ -21,6 +21,11 @@ struct PixelRect {
 // Where the logical screen lands in a drawable area of that size. Never empty: at least 1 x 1.
 PixelRect FitLetterbox(int drawable_width, int drawable_height, ScreenSize logical);
 
+// The size a window opens at to draw `wanted` (the size the player asked for): as it is when it
+// fits in `usable` (the display's usable area; zero or negative: no limit, as offscreen), else
+// scaled down to the largest size that fits, keeping its shape. Never below 16 x 16.
+glm::ivec2 FitWindow(glm::ivec2 wanted, glm::ivec2 usable);
+
 // A window position (window units, origin top-left, as SDL reports the mouse) in logical screen
 // pixels (origin bottom-left). `window` is the window's size in the same units as the position and
 // `drawable` its size in device pixels (they differ on high-DPI displays). Points in the bars map

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,6 +40,39 @@ class EnumNames {
   template <class Owner>
   static void Register(std::string_view field, const std::vector<std::string>& names) {
     Register(Owner::StaticTypeName(), field, names);
+  }
+
+  // Flags: values that combine with |. Scene files may join their names with "|"
+  // ("Move|ParticleOn") and give any combination of them as a number.
+  static void RegisterFlags(std::string_view owner, std::string_view field, std::vector<Entry> entries) {
+    RegisterValues(owner, field, std::move(entries));
+    FlagFields().insert(Key(owner, field));
+  }
+  // Whether the names Find gives for (owner, field) are flags.
+  static bool AreFlags(std::string_view owner, std::string_view field) {
+    if (Table().count(Key(owner, field)) != 0) return FlagFields().count(Key(owner, field)) != 0;
+    return FlagFields().count(Key("*", field)) != 0;
+  }
+  // "A|B" (spaces around the names allowed) as the values or'ed; nullopt if a name is unknown.
+  static std::optional<int64_t> FlagsValue(const std::vector<Entry>& entries, std::string_view text) {
+    int64_t v = 0;
+    while (true) {
+      const size_t bar = text.find('|');
+      std::string_view part = text.substr(0, bar);
+      while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+      while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+      auto one = Value(entries, part);
+      if (!one) return std::nullopt;
+      v |= *one;
+      if (bar == std::string_view::npos) return v;
+      text.remove_prefix(bar + 1);
+    }
+  }
+  // Every bit of `value` belongs to some flag.
+  static bool IsCombination(const std::vector<Entry>& entries, int64_t value) {
+    int64_t all = 0;
+    for (const Entry& e : entries) all |= e.value;
+    return (value & ~all) == 0;
   }
 
   // The names of (owner, field), else of ("*", field); nullptr when none are registered.
@@ -78,6 +112,10 @@ class EnumNames {
   static std::map<std::string, std::vector<Entry>, std::less<>>& Table() {
     static std::map<std::string, std::vector<Entry>, std::less<>> table;
     return table;
+  }
+  static std::set<std::string, std::less<>>& FlagFields() {
+    static std::set<std::string, std::less<>> fields;
+    return fields;
   }
 };
 

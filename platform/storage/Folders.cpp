@@ -1,8 +1,6 @@
 #include "platform/storage/Folders.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <SDL.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -46,13 +44,32 @@ Folders::~Folders() {
 
 Folders* Folders::Current() { return current_folders; }
 
-std::filesystem::path Folders::DefaultDataFolder() {
+std::filesystem::path Folders::DefaultDataFolder(std::string_view app, std::string_view org) {
+  const std::string name(app);
+#if defined(__linux__) && !defined(__ANDROID__)
+  (void)org;
   const char* xdg = std::getenv("XDG_DATA_HOME");
   // The XDG rules ignore a relative XDG_DATA_HOME.
-  if (xdg != nullptr && xdg[0] == '/') return std::filesystem::path(xdg) / "discpass";
+  if (xdg != nullptr && xdg[0] == '/') return std::filesystem::path(xdg) / name;
   const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] != '\0') return std::filesystem::path(home) / ".local/share/discpass";
-  return std::filesystem::path("discpass-data");
+  if (home != nullptr && home[0] != '\0') return std::filesystem::path(home) / ".local/share" / name;
+#else
+  const std::string organization(org);
+  if (char* pref = SDL_GetPrefPath(organization.c_str(), name.c_str())) {
+    std::filesystem::path folder(reinterpret_cast<const char8_t*>(pref));  // UTF-8 (u8path is deprecated in C++20)
+    SDL_free(pref);
+    return folder;
+  }
+#endif
+  return std::filesystem::path(name + "-data");
+}
+
+std::filesystem::path Folders::ExecutableFolder() {
+  char* base = SDL_GetBasePath();
+  if (base == nullptr) return {};
+  std::filesystem::path folder(reinterpret_cast<const char8_t*>(base));  // UTF-8
+  SDL_free(base);
+  return folder;
 }
 
 std::optional<std::filesystem::path> Folders::Inside(const std::filesystem::path& folder, std::string_view relative,
@@ -106,49 +123,35 @@ bool Write(const std::filesystem::path& path, std::string_view bytes) {
   return ok;
 }
 
+#if !(defined(__unix__) || defined(__APPLE__))
+// Where there is no POSIX (Windows): the same steps through the standard library, whose rename
+// replaces the old file; the flush to disk is the system's.
 bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes) {
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string temp = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
-  auto fail = [&](const char* step, int err, bool remove_temp) {
-    if (remove_temp) ::unlink(temp.c_str());
-    Log::DiagError("file '" + path.string() + "' cannot be written (" + step + ": " + std::strerror(err) +
-                   "); the old file is kept as it was");
-    return false;
-  };
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return fail("creating a temporary file beside it", errno, false);
-  // The new file keeps the old one's permissions (mkstemp makes it private).
-  struct stat old_stat {};
-  mode_t mode = ::stat(path.c_str(), &old_stat) == 0 ? (old_stat.st_mode & 07777) : 0644;
-  ::fchmod(fd, mode);
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      int err = n < 0 ? errno : EIO;
-      ::close(fd);
-      return fail("writing", err, true);
+  const std::filesystem::path temp = folder / ("." + path.filename().string() + ".tmp");
+  {
+    std::FILE* f = std::fopen(temp.string().c_str(), "wb");
+    bool ok = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f != nullptr) ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+      std::error_code ignored;
+      std::filesystem::remove(temp, ignored);
+      Log::DiagError("file '" + path.string() +
+                     "' cannot be written (writing a temporary file beside it); the old file is kept as it was");
+      return false;
     }
-    p += n;
-    left -= static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0) {
-    int err = errno;
-    ::close(fd);
-    return fail("flushing to disk", err, true);
-  }
-  if (::close(fd) != 0) return fail("closing", errno, true);
-  if (::rename(temp.c_str(), path.c_str()) != 0) return fail("renaming over the old file", errno, true);
-  // The rename itself is durable only once the folder is.
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    Log::DiagError("file '" + path.string() +
+                   "' cannot be written (renaming over the old file); the old file is kept as it was");
+    return false;
   }
   return true;
 }
+#endif
 
 }  // namespace Files
 }  // namespace platform

@@ -25,8 +25,14 @@ class Folders {
   // The last constructed and still alive, or nullptr.
   static Folders* Current();
 
-  // $XDG_DATA_HOME/discpass, else $HOME/.local/share/discpass, else ./discpass-data.
-  static std::filesystem::path DefaultDataFolder();
+  // Where a game's stored settings go when no folder is named. On Linux (not Android) the XDG
+  // place: $XDG_DATA_HOME/<app>, else $HOME/.local/share/<app>; elsewhere SDL's per-user folder
+  // (SDL_GetPrefPath: %APPDATA%\<org>\<app>, ~/Library/Application Support/<org>/<app>, the
+  // app's internal storage on Android). ./<app>-data when none of that is there.
+  static std::filesystem::path DefaultDataFolder(std::string_view app = "discpass", std::string_view org = "");
+  // The folder of the running program (SDL_GetBasePath), with a trailing separator; empty when
+  // the platform cannot tell.
+  static std::filesystem::path ExecutableFolder();
 
   const std::filesystem::path& Data() const { return data_; }
   const std::filesystem::path& Assets() const { return assets_; }

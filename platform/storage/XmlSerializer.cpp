@@ -8,6 +8,7 @@
 
 #include <pugixml.hpp>
 
+#include "platform/core/CharConv.h"
 #include "platform/core/Log.h"
 #include "platform/storage/EnumNames.h"
 
@@ -174,7 +175,7 @@ class XmlReader final : public FieldVisitor {
   }
   bool RealText(const char* name, const std::string& t, double& v) {
     double d = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
+    auto [end, ec] = FromChars(t.data(), t.data() + t.size(), d);
     if (t.empty() || ec != std::errc() || end != t.data() + t.size()) {
       Fail(name, "'" + t + "' is not a number");
       return false;

@@ -1,6 +1,8 @@
 #include "platform/ui/FontLibrary.h"
 
+#if !defined(__EMSCRIPTEN__)  // the browser build ships its fonts (platform/web/WebFontMatch.cpp)
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <map>
 #include <set>
@@ -49,6 +51,11 @@ std::shared_ptr<Font> LoadOnce(const std::string& path, const char* what) {
   return f;
 }
 
+}  // namespace
+
+#if !defined(__EMSCRIPTEN__)
+namespace {
+
 // fontconfig's best font for a pattern (the caller destroys it), or nullptr.
 FcPattern* BestMatch(std::string_view pattern) {
   if (!FcInit()) return nullptr;
@@ -89,6 +96,8 @@ std::string FontLibrary::MatchFamily(std::string_view pattern) {
   FcPatternDestroy(match);
   return file;
 }
+
+#endif
 
 void FontLibrary::DefineFace(std::string name, std::vector<std::string> patterns) {
   State& s = S();

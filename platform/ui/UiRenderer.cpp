@@ -1,7 +1,7 @@
 #include "platform/ui/UiRenderer.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,61 +9,13 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/render/gl/GlShaders.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/GlyphAtlas.h"
 #include "platform/ui/Sprite.h"
 
 namespace platform::ui {
 namespace {
-
-// GLSL ES 3.0 compatible apart from the version line.
-const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec2 a_position;
-layout(location = 1) in vec2 a_uv;
-layout(location = 2) in vec4 a_color;
-layout(location = 3) in float a_sdf;
-uniform vec2 u_screen;
-out vec2 v_uv;
-out vec4 v_color;
-out float v_sdf;
-void main() {
-  v_uv = a_uv;
-  v_color = a_color;
-  v_sdf = a_sdf;
-  gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-// Glyphs: the atlas holds a distance field in alpha (0.5 on the outline); the edge is smoothed
-// over about one screen pixel, whatever the scale.
-const char* kFragmentShader = R"(#version 330 core
-precision mediump float;
-in vec2 v_uv;
-in vec4 v_color;
-in float v_sdf;
-uniform sampler2D u_texture;
-out vec4 o_color;
-void main() {
-  vec4 t = texture(u_texture, v_uv);
-  float w = max(fwidth(t.a) * 0.75, 1.0 / 255.0);
-  float coverage = smoothstep(0.5 - w, 0.5 + w, t.a);
-  o_color = v_sdf > 0.5 ? vec4(v_color.rgb, v_color.a * coverage) : t * v_color;
-}
-)";
-
-GLuint Compile(GLenum kind, const char* src) {
-  GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof(log), nullptr, log);
-    Log::DiagError(std::string("ui: the interface shader does not compile: ") + log);
-  }
-  return s;
-}
 
 struct SavedState {
   GLint program, vao, array_buffer, texture, active_texture, unpack_alignment;
@@ -127,6 +79,9 @@ struct UiRenderer::Gl {
   GLint u_screen = -1, u_texture = -1;
   size_t vbo_capacity = 0, ebo_capacity = 0;
   uint64_t atlas_version = 0, atlas_size_version = 0;
+#if defined(__EMSCRIPTEN__)
+  std::vector<uint8_t> atlas_rgba;  // the upload's staging rows, kept between uploads
+#endif
   struct Texture {
     GLuint name = 0;
     uint64_t version = 0;
@@ -137,20 +92,12 @@ struct UiRenderer::Gl {
   bool failed = false;
 
   bool Init() {
-    GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char log[1024] = {};
-      glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-      Log::DiagError(std::string("ui: the interface shader does not link: ") + log + "; the interface is not drawn");
+    // The shader lives in the GL backend's table with the others, one source for GLSL 3.30 core
+    // and GLSL ES 3.00; the version line follows the current context.
+    std::string error;
+    program = gl::BuildProgram(gl::InterfaceSource(), gl::ContextIsEs(), error);
+    if (program == 0) {
+      Log::DiagError("ui: " + error + "; the interface is not drawn");
       return false;
     }
     u_screen = glGetUniformLocation(program, "u_screen");
@@ -181,9 +128,14 @@ struct UiRenderer::Gl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+#if !defined(__EMSCRIPTEN__)  // WebGL 2 has no swizzle: UploadAtlas writes (1, 1, 1, distance)
     // One channel read as (1, 1, 1, distance).
-    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    // One parameter per channel: OpenGL ES 3.0 has no GL_TEXTURE_SWIZZLE_RGBA.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+#endif
     return true;
   }
 
@@ -206,6 +158,25 @@ struct UiRenderer::Gl {
     glBindTexture(GL_TEXTURE_2D, atlas);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     bool mine = last_atlas_owner == this;
+#if defined(__EMSCRIPTEN__)
+    // WebGL 2 has no texture swizzle: the atlas goes up as (1, 1, 1, distance) texels instead.
+    auto expanded = [&](int y0, int rows) {
+      const size_t n = static_cast<size_t>(rows) * a.Size();
+      atlas_rgba.resize(n * 4);
+      const uint8_t* src = a.Pixels() + static_cast<size_t>(y0) * a.Size();
+      for (size_t i = 0; i < n; ++i) {
+        atlas_rgba[i * 4 + 0] = atlas_rgba[i * 4 + 1] = atlas_rgba[i * 4 + 2] = 255;
+        atlas_rgba[i * 4 + 3] = src[i];
+      }
+      return atlas_rgba.data();
+    };
+    if (a.SizeVersion() != atlas_size_version || !mine || a.DirtyBegin() == a.DirtyEnd()) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, a.Size(), a.Size(), 0, GL_RGBA, GL_UNSIGNED_BYTE, expanded(0, a.Size()));
+    } else {
+      int y0 = a.DirtyBegin(), rows = a.DirtyEnd() - a.DirtyBegin();
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, a.Size(), rows, GL_RGBA, GL_UNSIGNED_BYTE, expanded(y0, rows));
+    }
+#else
     if (a.SizeVersion() != atlas_size_version || !mine || a.DirtyBegin() == a.DirtyEnd()) {
       glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.Size(), a.Size(), 0, GL_RED, GL_UNSIGNED_BYTE, a.Pixels());
     } else {
@@ -213,6 +184,7 @@ struct UiRenderer::Gl {
       glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, a.Size(), rows, GL_RED, GL_UNSIGNED_BYTE,
                       a.Pixels() + static_cast<size_t>(y0) * a.Size());
     }
+#endif
     a.ClearDirty();
     last_atlas_owner = this;
     atlas_version = a.Version();

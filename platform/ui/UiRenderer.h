@@ -1,8 +1,8 @@
 #pragma once
-// Draws a DrawList with OpenGL 3.3 core (through libepoxy) into whatever framebuffer and
-// viewport are current: the game's screen pixels are mapped onto the current viewport, so the
-// interface lands in the letterboxed area the 3D renderer drew into. Alpha-blended over what is
-// there, no depth test. The GL state it touches is put back afterwards.
+// Draws a DrawList with OpenGL 3.3 core or OpenGL ES 3.0 (through libepoxy) into whatever
+// framebuffer and viewport are current: the game's screen pixels are mapped onto the current
+// viewport, so the interface lands in the letterboxed area the 3D renderer drew into.
+// Alpha-blended over what is there, no depth test. The GL state it touches is put back afterwards.
 //
 // It does nothing when no GL context is current (the null back-end, headless runs). Its GL
 // objects belong to the context that was current when it first drew; under another context it

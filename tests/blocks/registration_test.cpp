@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "guidance/RegisterGuidanceTypes.h"
 #include "motion/RegisterMotionTypes.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/TypeRegistry.h"
@@ -58,6 +59,7 @@ TEST(Registration, SceneFilesCanPlaceEveryComponentWithItsAuthoredFields) {
   RegisterUtilTypes();
   RegisterMotionTypes();
   RegisterAnimTypes();
+  RegisterGuidanceTypes();
   struct Case {
     const char* type;
     std::vector<std::string> fields;
@@ -76,6 +78,30 @@ TEST(Registration, SceneFilesCanPlaceEveryComponentWithItsAuthoredFields) {
       {"CScaleTransform", {}},
       {"CUIAnimations", {"m_RectTransform", "m_Text", "m_Image", "m_CanvasGroup"}},
       {"CUIAnimatedFadeIn", {}},
+      {"CEventTriggerEvent",
+       {"ExecuteOn", "Delay", "UseCoroutine", "UnboundCoroutine", "CallMethods", "CallMethods.Target",
+        "CallMethods.Component", "CallMethods.Method"}},
+      {"CEventTriggerInput",
+       {"ExecuteWhen", "ExecuteOnSwipeLength", "Delay", "UseCoroutine", "UnboundCoroutine", "CallMethods",
+        "CallMethods.Target", "CallMethods.Component", "CallMethods.Method"}},
+      {"CEventTriggerTransform",
+       {"ObjectTransform", "DistanceThreshold", "AngleThreshold", "ExecuteOn", "Delay", "UseCoroutine",
+        "UnboundCoroutine", "CallMethods", "CallMethods.Target", "CallMethods.Component", "CallMethods.Method"}},
+      {"CCoroutineWrapper", {}},
+      {"CDelayedRunner", {"DelatTimeSec"}},
+      {"CTouchGrabIndicator",
+       {"TouchGrabUI", "FistImage", "HandImage", "FingerImage", "Finger", "Ring", "RingOutline", "RingImage",
+        "DragParticleEffect", "DragParticles"}},
+      {"CTouchGestureUI",
+       {"TouchTransform", "TouchAlpha", "HoldFillImage", "HoldDilateImage", "ParticlesPrefab", "ParticlesParent",
+        "TouchEffect", "Title", "ShowTextOnAwake", "StopOnSwipeLength", "StopOnTouch", "PlayOnAwake", "LoopLimit",
+        "GestureActions", "GestureActions.ActionType", "GestureActions.Position", "GestureActions.Scale",
+        "GestureActions.Alpha", "GestureActions.Duration", "GestureActions.OverrideText"}},
+      {"CTouchDragIndicator",
+       {"StartPosition", "TapPosition", "DragPosition", "EndPosition", "EnterDuration", "HoldDuration",
+        "DragDuration", "ExitDuration", "WaitDuration"}},
+      {"CHandIndicator", {"SizePerMeter"}},
+      {"CInputIndicatorController", {"WayPoints", "WayPoints.", "TotalAnimTimeSec", "HandIndicator"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);

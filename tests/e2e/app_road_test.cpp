@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -430,6 +431,174 @@ TEST_F(AppRoad, CoinsEarnedInPlayBuyASkinThatDressesTheDiscs) {
   ASSERT_TRUE(level.Loaded());
   const Rgb ring = level.At(540 + 142, 483);
   EXPECT_GT(ring.b, ring.r + 30) << "the ring is not blue: " << ring;
+}
+
+// ---- the first-launch tutorial and the bonus round's intro ----
+
+// Pixels of the reference layout's box (x0..x1, y0..y1, y up) within `tolerance` of `color`.
+int CountNear(const Picture& pic, float x0, float y0, float x1, float y1, Rgb color, int tolerance = 40) {
+  int n = 0;
+  for (float y = y0; y < y1; y += 3.0f)
+    for (float x = x0; x < x1; x += 3.0f) n += Near(pic.At(x, y), color, tolerance) ? 1 : 0;
+  return n;
+}
+// Pixels of the box that differ between two pictures.
+int CountDifferent(const Picture& a, const Picture& b, float x0, float y0, float x1, float y1) {
+  int n = 0;
+  for (float y = y0; y < y1; y += 3.0f)
+    for (float x = x0; x < x1; x += 3.0f) n += Near(a.At(x, y), b.At(x, y), 30) ? 0 : 1;
+  return n;
+}
+// The gold ring the tutorial lays under the rear disc, which stands at the screen's (540, 480).
+constexpr Probe kTutorialRing{"the tutorial's gold ring under the rear disc", 0, 0, 0xFFD23A};
+
+class FirstLaunch : public AppRoad {
+ protected:
+  GameRun PlayShipped(const std::string& name, const std::string& script, const std::vector<std::string>& extra = {}) {
+    const fs::path script_file = root_ / (name + ".txt");
+    std::ofstream(script_file) << script;
+    std::vector<std::string> args = {"--headless", "--fixed-dt", "0.05", "--seed", "1", "--keep-log", "--screen",
+                                     std::to_string(kScreenW) + "x" + std::to_string(kScreenH), "--assets",
+                                     (fs::path(DP_SOURCE_DIR) / "assets").string(), "--data-dir", data_.string(),
+                                     "--input-script", script_file.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunDiscpass(args, root_ / (name + ".log"));
+  }
+  int RingPixels(const std::string& shot) {
+    Picture pic(Shot(shot));
+    EXPECT_TRUE(pic.Loaded()) << "no screenshot " << Shot(shot);
+    return pic.Loaded() ? CountNear(pic, 300, 230, 780, 730, Hex(kTutorialRing.color)) : 0;
+  }
+  static bool Says(const GameRun& run, const std::string& line) { return run.log.find(line) != std::string::npos; }
+};
+
+// A fresh data folder plays the tutorial when play starts; the first press ends it and stores it
+// as seen, so the next launch plays without it; the menu's hand button brings it back at once.
+TEST_F(FirstLaunch, PlaysOnceStopsAtTheFirstPressAndCanBeReplayedFromTheMenu) {
+  std::ostringstream first;
+  first << "1.0 click Canvas/MainMenu/PlayButton/Face\n"
+        << "2.5 screenshot " << Shot("tutorial") << "\n"
+        << "3.0 press 20 120\n3.05 release\n"
+        << "3.5 screenshot " << Shot("after-press") << "\n"
+        << "3.6 quit\n";
+  GameRun run1 = PlayShipped("first", first.str());
+  ASSERT_EQ(run1.exit_code, 0) << run1.log;
+  EXPECT_TRUE(Says(run1, "first-launch tutorial: shown on 'Scene01/Level01/FirstLaunchTutorial'")) << run1.log;
+  EXPECT_TRUE(Says(run1, "first-launch tutorial: ended by the first press")) << run1.log;
+  EXPECT_EQ(StoredSetting(data_ / "settings.db", "TutorialSeen"), 1);
+  EXPECT_GT(RingPixels("tutorial"), 60) << kTutorialRing.what;
+  EXPECT_EQ(RingPixels("after-press"), 0);
+
+  std::ostringstream second;
+  second << "1.0 click Canvas/MainMenu/PlayButton/Face\n"
+         << "2.5 screenshot " << Shot("second") << "\n"
+         << "2.6 quit\n";
+  GameRun run2 = PlayShipped("second", second.str());
+  ASSERT_EQ(run2.exit_code, 0) << run2.log;
+  EXPECT_FALSE(Says(run2, "first-launch tutorial: shown")) << run2.log;
+  EXPECT_EQ(RingPixels("second"), 0);
+
+  std::ostringstream third;
+  third << "1.0 click Canvas/MainMenu/TutorialButton/Face\n"
+        << "2.5 screenshot " << Shot("replayed") << "\n"
+        << "2.6 quit\n";
+  GameRun run3 = PlayShipped("third", third.str());
+  ASSERT_EQ(run3.exit_code, 0) << run3.log;
+  EXPECT_TRUE(Says(run3, "first-launch tutorial: replay asked for")) << run3.log;
+  EXPECT_TRUE(Says(run3, "first-launch tutorial: shown")) << run3.log;
+  EXPECT_GT(RingPixels("replayed"), 60);
+  EXPECT_EQ(StoredSetting(data_ / "settings.db", "TutorialSeen"), 0) << "not pressed yet: it plays again next time";
+  EXPECT_EQ(run3.log.find("error"), std::string::npos) << run3.log;
+}
+
+// --show-touches draws the hand where the pointer is: a fist while it is held down and dragged.
+TEST_F(FirstLaunch, ShowTouchesDrawsTheHandWhereThePointerIsHeld) {
+  // Screen pixels of the 360 x 640 run: pressed low on the left, dragged up the left edge.
+  const std::string script = "1.0 click Canvas/MainMenu/PlayButton/Face\n2.0 press 60 100\n2.1 move 60 140\n"
+                             "2.2 move 60 180\n2.3 screenshot " + Shot("touches") + "\n2.4 release\n2.5 quit\n";
+  GameRun with = PlayShipped("touches", script, {"--show-touches"});
+  ASSERT_EQ(with.exit_code, 0) << with.log;
+  fs::rename(Shot("touches"), Shot("touches-shown"));
+  GameRun without = PlayShipped("no-touches", script);
+  ASSERT_EQ(without.exit_code, 0) << without.log;
+  Picture shown(Shot("touches-shown")), plain(Shot("touches"));
+  ASSERT_TRUE(shown.Loaded());
+  ASSERT_TRUE(plain.Loaded());
+  // Around the pointer at (180, 540) of the reference layout: the fist's skin and outline.
+  EXPECT_GT(CountDifferent(shown, plain, 60, 360, 330, 700), 150);
+  EXPECT_LT(CountDifferent(shown, plain, 600, 900, 1000, 1500), 10) << "and nothing elsewhere";
+}
+
+// The trigger on the level's camera target: the autoplay plays Level01, and between its start and
+// its win "Halfway!" is put up once.
+TEST_F(FirstLaunch, HalfwayIsShownOnceInALevel) {
+  GameRun run = RunDiscpass({"--headless", "--autoplay", "--fixed-dt", "0.02", "--seed", "1", "--frames", "1150", "--keep-log",
+                             "--assets", (fs::path(DP_SOURCE_DIR) / "assets").string(), "--data-dir", data_.string()},
+                            root_ / "halfway.log");
+  ASSERT_EQ(run.exit_code, 0) << run.log;
+  const size_t start = run.log.find("OnLevelStarted Level: 1 ");
+  const size_t won = run.log.find("OnLevelCompleted Level: 1 ");
+  ASSERT_NE(start, std::string::npos) << run.log;
+  ASSERT_NE(won, std::string::npos) << "Level01 not won in 23 s";
+  const std::string level = run.log.substr(start, won - start);
+  const size_t first = level.find("banner: Halfway!");
+  ASSERT_NE(first, std::string::npos) << level;
+  EXPECT_EQ(level.find("banner: Halfway!", first + 1), std::string::npos) << "once";
+}
+
+// The intro of the bonus round is started by an event trigger in Level09's own data: played in a
+// scene of Level09 alone, its title is on the screen; with the trigger's moment moved to the
+// level's destruction, the same run shows nothing there.
+TEST_F(AppRoad, TheBonusRoundsIntroStartsFromItsLevelData) {
+  const fs::path game = fs::path(DP_SOURCE_DIR) / "assets";
+  const nlohmann::json level = nlohmann::json::parse(std::ifstream(game / "prefabs/levels/Scene02.json"));
+  // The same level with every event trigger's moment moved to its destruction.
+  nlohmann::json unwired = level;
+  int triggers = 0;
+  std::function<void(nlohmann::json&)> unwire = [&](nlohmann::json& j) {
+    if (j.is_object() && j.value("type", "") == "CEventTriggerEvent") {
+      j["fields"]["ExecuteOn"] = "Destroyed";
+      ++triggers;
+    }
+    if (j.is_object() || j.is_array())
+      for (auto& child : j) unwire(child);
+  };
+  unwire(unwired);
+  ASSERT_EQ(triggers, 1) << "Level09's intro trigger";
+
+  auto assets_with = [&](const std::string& name, const std::string& level_json) {
+    const fs::path dir = root_ / name;
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "prefabs/levels");
+    nlohmann::json project = nlohmann::json::parse(std::ifstream(game / "project.json"));
+    project["scenes"] = {"scenes/Startup.json", "scenes/Bonus.json"};
+    std::ofstream(dir / "project.json") << project.dump();
+    fs::create_symlink(game / "scenes/Startup.json", dir / "scenes/Startup.json");
+    std::ofstream(dir / "scenes/Bonus.json") << R"({"objects": [{"prefab": "prefabs/app/GameRig.json"},
+        {"prefab": "prefabs/levels/Scene02.json", "overrides": {"Level06": {"active": false},
+         "Level07": {"active": false}, "Level08": {"active": false}}}]})";
+    for (const char* sub : {"app", "ui", "disc", "guidance"}) fs::create_symlink(game / "prefabs" / sub, dir / "prefabs" / sub);
+    std::ofstream(dir / "prefabs/levels/Scene02.json") << level_json;
+    fs::create_directory_symlink(game / "Resources", dir / "Resources");
+    fs::create_directory_symlink(game / "tutorials", dir / "tutorials");
+    return dir;
+  };
+  const std::string script = "1.0 click Canvas/MainMenu/PlayButton/Face\n2.2 screenshot " + Shot("intro") +
+                             "\n2.3 quit\n";
+  GameRun with = PlayWith(assets_with("bonus", level.dump()), "bonus", script, 1);
+  ASSERT_EQ(with.exit_code, 0) << with.log;
+  fs::rename(Shot("intro"), Shot("intro-wired"));
+  GameRun without = PlayWith(assets_with("bonus-unwired", unwired.dump()), "bonus-unwired", script, 1);
+  ASSERT_EQ(without.exit_code, 0) << without.log;
+  EXPECT_EQ(with.log.find("failed to load"), std::string::npos) << with.log;
+
+  Picture wired(Shot("intro-wired")), plain(Shot("intro"));
+  ASSERT_TRUE(wired.Loaded());
+  ASSERT_TRUE(plain.Loaded());
+  // The title, "Bonus round: misses are free", across the upper middle of the screen.
+  EXPECT_GT(CountDifferent(wired, plain, 60, 1250, 1020, 1460), 300);
+  // Below it the two runs are the same scene.
+  EXPECT_LT(CountDifferent(wired, plain, 60, 300, 700, 900), 20);
 }
 
 }  // namespace

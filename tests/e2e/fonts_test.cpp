@@ -12,7 +12,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/FontLibrary.h"
 #include "platform/ui/TextLayout.h"
-#include "ui/GameFonts.h"
+#include "ui/DiscGameFonts.h"
 
 namespace {
 

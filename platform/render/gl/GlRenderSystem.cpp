@@ -215,7 +215,9 @@ class GlRenderSystem final : public RenderSystem {
   void AppendLine(const LineRenderer& line, const View& v);
   void AppendParticles(const ParticleSystem& ps, const View& v);
   void AppendBlobShadows(World& world, const View& v, const Frustum& fr);
-  const ColorTarget* PostProcess(FrameTargets& t, const PostProcessing& pp, bool main, float aspect, RenderStats& stats);
+  const ColorTarget* PostProcess(FrameTargets& t, const ColorTarget& source, const PostProcessing& pp, bool main,
+                                 float aspect, RenderStats& stats);
+  const ColorTarget* SmoothEdges(FrameTargets& t, RenderStats& stats);
   void FullscreenPass(const ColorTarget& dst, RenderStats& stats);
   void DrawOverlays(const ColorTarget& target, RenderStats& stats);
   void ReportErrors(const char* where);
@@ -234,6 +236,8 @@ class GlRenderSystem final : public RenderSystem {
   FrameTargets capture_;
   const ColorTarget* last_final_ = nullptr;
   int samples_ = 0;
+  bool smooth_edges_ = false;  // edge smoothing instead of multisampling
+  std::string smooth_error_;
   StreamBuffer stream_;
   StreamBuffer overlay_buffer_;
   GlOverlay overlay_;
@@ -277,7 +281,9 @@ GlRenderSystem::~GlRenderSystem() {
 bool GlRenderSystem::Init(std::string& error) {
   for (size_t i = 0; i < programs_.size(); ++i) {
     const ShaderSource& src = Source(static_cast<ShaderId>(i));
-    GLuint id = BuildProgram(src, false, error, options_.debug_break_shader == src.name);
+    // The version line follows the context: GLSL ES 3.00 under OpenGL ES (always in a browser),
+    // 3.30 core otherwise.
+    GLuint id = BuildProgram(src, ContextIsEs(), error, options_.debug_break_shader == src.name);
     if (!id) return false;
     programs_[i].Init(id);
   }
@@ -285,6 +291,14 @@ bool GlRenderSystem::Init(std::string& error) {
   glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
   samples_ = std::clamp(options_.msaa, 0, static_cast<int>(max_samples));
   if (samples_ == 1) samples_ = 0;
+  // A software rasteriser (Mesa's llvmpipe, the test machines') pays for multisampling about what
+  // it pays for the scene itself: there one pass smooths the edges of the finished picture instead.
+  const char* gl_renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string name = gl_renderer ? gl_renderer : "";
+  if (samples_ > 1 && (name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos)) {
+    smooth_edges_ = true;
+    samples_ = 0;
+  }
 
   glGenVertexArrays(1, &empty_vao_);
   // Meshes without vertex colours read this constant.
@@ -438,13 +452,14 @@ void GlRenderSystem::Gather(World& world, const View& v, const SunState& sun) {
     if (m->Blend() == BlendMode::Opaque) opaque_.push_back(index);
     else transparent_.push_back({r->SortingOrder, items_.back().distance, m, index, 0, 0});
   }
+  // Nearest first: what lies behind fails the depth test before it is shaded. Shading is what a
+  // frame costs (a course is large planes over one another); a change of material is cheap.
   std::sort(opaque_.begin(), opaque_.end(), [&](int a, int b) {
     const MeshItem& x = items_[static_cast<size_t>(a)];
     const MeshItem& y = items_[static_cast<size_t>(b)];
+    if (x.distance != y.distance) return x.distance < y.distance;
     if (x.material->Shader() != y.material->Shader()) return x.material->Shader() < y.material->Shader();
-    if (x.material != y.material) return x.material < y.material;
-    if (x.mesh != y.mesh) return x.mesh < y.mesh;
-    return x.distance < y.distance;
+    return a < b;
   });
 }
 
@@ -549,7 +564,10 @@ void GlRenderSystem::ApplyMaterial(const Program& p, const Material& m) {
   current_material_ = &m;
   SetUniform(p, U::Color, m.Color());
   SetUniform(p, U::Emission, glm::vec3(m.GetColor("_EmissionColor")));
-  SetUniform(p, U::Smoothness, std::clamp(m.GetFloat("_Smoothness", 0.3f), 0.0f, 1.0f));
+  const float smoothness = std::clamp(m.GetFloat("_Smoothness", 0.3f), 0.0f, 1.0f);
+  SetUniform(p, U::Smoothness, smoothness);
+  SetUniform(p, U::SpecPower, std::exp2(9.0f * smoothness + 2.0f));
+  SetUniform(p, U::Textured, m.MainTexture() ? 1.0f : 0.0f);
   SetUniform(p, U::Rim, std::clamp(m.GetFloat("_RimStrength", 0.12f), 0.0f, 1.0f));
   glm::vec2 s = m.MainTextureScale(), o = m.MainTextureOffset();
   SetUniform(p, U::UvSt, glm::vec4(s, o));
@@ -585,7 +603,7 @@ void GlRenderSystem::DrawSky(const View& v, const SunState& sun) {
   if (!sky) sky = DefaultSkyMaterial().get();
   const Program& p = programs_[static_cast<size_t>(ShaderId::Sky)];
   state_.UseProgram(p.id);
-  state_.DepthTest(false);
+  state_.DepthTest(true);
   state_.DepthWrite(false);
   state_.Blend(BlendMode::Opaque);
   state_.Cull(false);
@@ -605,7 +623,6 @@ void GlRenderSystem::DrawSky(const View& v, const SunState& sun) {
   SetUniform(p, U::FogColor, Rgb(fog.color));
   SetUniform(p, U::FogAmount, fog.enabled ? 0.85f : 0.0f);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  state_.DepthTest(true);
   state_.DepthWrite(true);
 }
 
@@ -735,13 +752,12 @@ void GlRenderSystem::FullscreenPass(const ColorTarget& dst, RenderStats& stats) 
   ++stats.post_passes;
 }
 
-const ColorTarget* GlRenderSystem::PostProcess(FrameTargets& t, const PostProcessing& pp, bool main, float aspect,
-                                                RenderStats& stats) {
+const ColorTarget* GlRenderSystem::SmoothEdges(FrameTargets& t, RenderStats& stats) {
   std::string error;
-  if (!t.EnsurePost(error)) {
-    if (post_error_ != error) {
-      post_error_ = error;
-      Log::DiagError("renderer: " + error + "; drawing without post-processing");
+  if (!t.EnsureSmoothed(error)) {
+    if (smooth_error_ != error) {
+      smooth_error_ = error;
+      Log::DiagError("renderer: " + error + "; drawing without edge smoothing");
     }
     return &t.scene;
   }
@@ -750,7 +766,30 @@ const ColorTarget* GlRenderSystem::PostProcess(FrameTargets& t, const PostProces
   state_.DepthWrite(false);
   state_.Blend(BlendMode::Opaque);
   state_.Cull(false);
-  const ColorTarget* current = &t.scene;
+  const Program& p = programs_[static_cast<size_t>(ShaderId::Smooth)];
+  state_.UseProgram(p.id);
+  state_.BindTexture(0, t.scene.texture);
+  SetUniform(p, U::Step, glm::vec2(1.0f / static_cast<float>(t.width), 1.0f / static_cast<float>(t.height)));
+  FullscreenPass(t.smoothed, stats);
+  return &t.smoothed;
+}
+
+const ColorTarget* GlRenderSystem::PostProcess(FrameTargets& t, const ColorTarget& source, const PostProcessing& pp,
+                                                bool main, float aspect, RenderStats& stats) {
+  std::string error;
+  if (!t.EnsurePost(error)) {
+    if (post_error_ != error) {
+      post_error_ = error;
+      Log::DiagError("renderer: " + error + "; drawing without post-processing");
+    }
+    return &source;
+  }
+  state_.ForgetBindings();
+  state_.DepthTest(false);
+  state_.DepthWrite(false);
+  state_.Blend(BlendMode::Opaque);
+  state_.Cull(false);
+  const ColorTarget* current = &source;
   auto other = [&](const ColorTarget* c) { return c == &t.post_a ? &t.post_b : &t.post_a; };
 
   if (main && pp.MotionBlurEnabled && pp.MotionBlurAmount > 0.0f) {
@@ -842,9 +881,7 @@ const ColorTarget* GlRenderSystem::DrawView(World& world, FrameTargets& t, bool 
   glViewport(0, 0, t.width, t.height);
   state_.DepthWrite(true);
   if (v.clear == ClearMode::Sky) {
-    glClear(GL_DEPTH_BUFFER_BIT);
-    DrawSky(v, sun);
-    ++stats.draw_calls;
+    glClear(GL_DEPTH_BUFFER_BIT);  // the sky, drawn after the opaque meshes, covers the rest
   } else {
     glm::vec4 bg = v.background;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
@@ -852,7 +889,7 @@ const ColorTarget* GlRenderSystem::DrawView(World& world, FrameTargets& t, bool 
   }
   state_.BindTexture(1, shadow_map_);
 
-  // Opaque meshes, grouped by program and material.
+  // Opaque meshes, nearest first.
   state_.DepthTest(true);
   state_.DepthWrite(true);
   const Program* current = nullptr;
@@ -864,6 +901,11 @@ const ColorTarget* GlRenderSystem::DrawView(World& world, FrameTargets& t, bool 
       current = &p;
     }
     DrawMeshItem(p, it, stats);
+  }
+
+  if (v.clear == ClearMode::Sky) {
+    DrawSky(v, sun);
+    ++stats.draw_calls;
   }
 
   // Transparent meshes, lines and particles, back to front.
@@ -910,10 +952,11 @@ const ColorTarget* GlRenderSystem::DrawView(World& world, FrameTargets& t, bool 
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.scene.fbo);
     glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
+  const ColorTarget* drawn = smooth_edges_ && !t.msaa_fbo ? SmoothEdges(t, stats) : &t.scene;
   const PostProcessing* pp = v.camera ? v.camera->GetSceneObject().GetComponent<PostProcessing>() : nullptr;
-  if (pp && pp->IsActiveAndEnabled() && pp->AnyActive()) return PostProcess(t, *pp, main, aspect, stats);
+  if (pp && pp->IsActiveAndEnabled() && pp->AnyActive()) return PostProcess(t, *drawn, *pp, main, aspect, stats);
   if (main) t.history_valid = false;
-  return &t.scene;
+  return drawn;
 }
 
 void GlRenderSystem::DrawOverlays(const ColorTarget& target, RenderStats& stats) {
@@ -1051,23 +1094,42 @@ std::shared_ptr<Texture> GlRenderSystem::Capture(World& world, int width, int he
 
 std::vector<std::string> CheckAllShaders(bool es) {
   std::vector<std::string> failures;
-  for (size_t i = 0; i < static_cast<size_t>(ShaderId::Count); ++i) {
+  auto check = [&](const ShaderSource& source) {
     std::string error;
-    GLuint p = BuildProgram(Source(static_cast<ShaderId>(i)), es, error);
+    GLuint p = BuildProgram(source, es, error);
     if (p) glDeleteProgram(p);
     else failures.push_back(error);
-  }
+  };
+  for (size_t i = 0; i < static_cast<size_t>(ShaderId::Count); ++i) check(Source(static_cast<ShaderId>(i)));
+  check(InterfaceSource());
   return failures;
 }
 
 std::unique_ptr<RenderSystem> CreateGlRenderSystem(const RenderSystemOptions& options, std::string& why_not) {
-  std::vector<bool> attempts;  // offscreen or not, in order
-  if (options.backend == RenderBackend::Offscreen) attempts = {true};
-  else attempts = {false, true};
+  std::vector<bool> surfaces;  // offscreen or not, in order
+  if (options.backend == RenderBackend::Offscreen) {
+    surfaces = {true};
+  } else if (kGlesOnly) {
+    surfaces = {false};  // a page has its canvas and nothing offscreen
+  } else if (options.backend == RenderBackend::Auto && !GlWindow::DisplayAvailable()) {
+    Log::DiagInfo("no display: rendering offscreen");
+    surfaces = {true};
+  } else {
+    surfaces = {false, true};
+  }
+  struct Attempt {
+    bool offscreen, es;
+  };
+  std::vector<Attempt> attempts;
+  for (bool offscreen : surfaces) attempts.push_back({offscreen, options.gles || kGlesOnly});
+  // Without an ES context the game still runs, on desktop OpenGL, and says so.
+  if (options.gles && !kGlesOnly)
+    for (bool offscreen : surfaces) attempts.push_back({offscreen, false});
   why_not.clear();
-  for (bool offscreen : attempts) {
+  for (const auto [offscreen, es] : attempts) {
     WindowRequest req;
     req.offscreen = offscreen;
+    req.es = es;
     req.width = std::max(16, options.window_width);
     req.height = std::max(16, options.window_height);
     req.vsync = options.vsync;
@@ -1079,10 +1141,14 @@ std::unique_ptr<RenderSystem> CreateGlRenderSystem(const RenderSystemOptions& op
       if (system->Init(error)) {
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        std::string desc = std::string(offscreen ? "offscreen driver" : "window") + ", OpenGL " +
-                           (version ? version : "?") + " on " + (renderer ? renderer : "?");
+        // ES contexts name themselves ("OpenGL ES 3.2 Mesa ..."), desktop ones give the number.
+        std::string v = version ? version : "?";
+        if (v.rfind("OpenGL", 0) != 0) v = "OpenGL " + v;
+        std::string desc = std::string(offscreen ? "offscreen driver" : "window") + ", " + v + " on " +
+                           (renderer ? renderer : "?");
         if (!why_not.empty()) {
-          Log::DiagWarning("renderer: " + why_not + "; using the offscreen driver");
+          Log::DiagWarning("renderer: " + why_not + "; using the " + (offscreen ? "offscreen driver" : "window") +
+                           (es ? ", OpenGL ES" : ", desktop OpenGL"));
           desc += " (after: " + why_not + ")";
         }
         system->SetDescription(std::move(desc));

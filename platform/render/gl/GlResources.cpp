@@ -11,7 +11,7 @@ constexpr const char* kUniformNames[] = {
     "u_ambient_horizon", "u_ambient_bottom", "u_shadow_strength", "u_shadow_texel", "u_fog", "u_fog_color",
     "u_inv_view_proj", "u_mode", "u_top", "u_horizon", "u_bottom", "u_sun_size", "u_tint", "u_fog_amount", "u_tex",
     "u_threshold", "u_step", "u_history", "u_amount", "u_bloom", "u_lut", "u_bloom_intensity", "u_lut_amount",
-    "u_lut_size", "u_lens", "u_aspect", "u_vignette", "u_screen"};
+    "u_lut_size", "u_lens", "u_aspect", "u_vignette", "u_screen", "u_spec_power", "u_textured"};
 static_assert(sizeof(kUniformNames) / sizeof(kUniformNames[0]) == static_cast<size_t>(U::Count));
 
 }  // namespace
@@ -293,6 +293,13 @@ bool FrameTargets::Ensure(int w, int h, int want_samples, std::string& error) {
   return true;
 }
 
+bool FrameTargets::EnsureSmoothed(std::string& error) {
+  if (smoothed.fbo) return true;
+  if (smoothed.Create(width, height, GL_LINEAR)) return true;
+  error = "the smoothed scene target of " + std::to_string(width) + " x " + std::to_string(height) + " is incomplete";
+  return false;
+}
+
 bool FrameTargets::EnsurePost(std::string& error) {
   if (post_a.fbo) return true;
   int qw = std::max(1, width / 4), qh = std::max(1, height / 4);
@@ -313,7 +320,8 @@ void FrameTargets::Release() {
   if (msaa_depth) glDeleteRenderbuffers(1, &msaa_depth);
   if (scene_depth) glDeleteRenderbuffers(1, &scene_depth);
   msaa_fbo = msaa_color = msaa_depth = scene_depth = 0;
-  for (ColorTarget* t : {&scene, &post_a, &post_b, &bloom_a, &bloom_b, &history[0], &history[1]}) t->Release();
+  for (ColorTarget* t : {&scene, &post_a, &post_b, &bloom_a, &bloom_b, &history[0], &history[1], &smoothed})
+    t->Release();
   history_valid = false;
   width = height = samples = 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Internal to the GL backend: GPU copies of meshes and textures, programs with their uniform
 // locations, render targets, and a small cache of GL state so that draws change only what differs.
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include <array>
 #include <cstdint>
@@ -30,7 +30,7 @@ enum class U {
   Model, NormalMatrix, ViewProj, ShadowMatrix, UvSt, MainTex, ShadowMap, Color, Emission, Smoothness, Rim,
   CameraPos, SunDir, SunColor, AmbientTop, AmbientHorizon, AmbientBottom, ShadowStrength, ShadowTexel, Fog,
   FogColor, InvViewProj, Mode, Top, Horizon, Bottom, SunSize, Tint, FogAmount, Tex, Threshold, Step, History,
-  Amount, Bloom, Lut, BloomIntensity, LutAmount, LutSize, Lens, Aspect, Vignette, Screen, Count
+  Amount, Bloom, Lut, BloomIntensity, LutAmount, LutSize, Lens, Aspect, Vignette, Screen, SpecPower, Textured, Count
 };
 
 struct Program {
@@ -124,12 +124,14 @@ struct FrameTargets {
   ColorTarget post_a, post_b;
   ColorTarget bloom_a, bloom_b;  // quarter size
   ColorTarget history[2];
+  ColorTarget smoothed;  // the scene after edge smoothing (no multisampling)
   int history_index = 0;
   bool history_valid = false;
 
   // False with `error` when the driver refuses a target.
   bool Ensure(int w, int h, int samples, std::string& error);
   bool EnsurePost(std::string& error);
+  bool EnsureSmoothed(std::string& error);
   void Release();
   // The framebuffer the scene is drawn into.
   GLuint SceneFbo() const { return msaa_fbo ? msaa_fbo : scene.fbo; }

@@ -65,6 +65,8 @@ uniform highp sampler2DShadow u_shadow_map;
 uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform float u_smoothness;
+uniform float u_spec_power;  // exp2(9 * smoothness + 2), worked out once per material
+uniform float u_textured;    // 0: no main texture (white), so none is read
 uniform float u_rim;
 uniform vec3 u_camera_pos;
 uniform vec3 u_sun_dir;
@@ -81,15 +83,21 @@ float ShadowLight() {
   vec3 p = v_shadow.xyz / v_shadow.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   p.z -= 0.0015;
-  // A 3 x 3 tent of filtered taps: a soft edge with no stair steps along it.
+  // A 3 x 3 tent of filtered taps: a soft edge with no stair steps along it. Its corners and
+  // centre come first; where they agree (all lit, or all in shadow) the point is not on a shadow's
+  // edge and the other four taps would agree too.
   float t = u_shadow_texel * 1.5;
-  float s = 0.0;
-  for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x) {
-      float w = (x == 0 ? 2.0 : 1.0) * (y == 0 ? 2.0 : 1.0);
-      s += texture(u_shadow_map, p + vec3(float(x) * t, float(y) * t, 0.0)) * w;
-    }
-  s *= 1.0 / 16.0;
+  float c = texture(u_shadow_map, p);
+  float corners = texture(u_shadow_map, p + vec3(-t, -t, 0.0)) + texture(u_shadow_map, p + vec3(t, -t, 0.0)) +
+                  texture(u_shadow_map, p + vec3(-t, t, 0.0)) + texture(u_shadow_map, p + vec3(t, t, 0.0));
+  float s;
+  if (corners == 4.0 * c && (c == 0.0 || c == 1.0)) {
+    s = c;
+  } else {
+    float sides = texture(u_shadow_map, p + vec3(-t, 0.0, 0.0)) + texture(u_shadow_map, p + vec3(t, 0.0, 0.0)) +
+                  texture(u_shadow_map, p + vec3(0.0, -t, 0.0)) + texture(u_shadow_map, p + vec3(0.0, t, 0.0));
+    s = (corners + 2.0 * sides + 4.0 * c) * (1.0 / 16.0);
+  }
   // Fade out towards the map's border so the shadow's reach has no visible edge.
   vec2 edge = min(p.xy, 1.0 - p.xy);
   float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
@@ -97,7 +105,7 @@ float ShadowLight() {
 }
 
 void main() {
-  vec4 albedo = texture(u_main_tex, v_uv) * u_color * v_color;
+  vec4 albedo = (u_textured > 0.5 ? texture(u_main_tex, v_uv) : vec4(1.0)) * u_color * v_color;
   vec3 n = normalize(v_normal);
   if (!gl_FrontFacing) n = -n;
   vec3 l = -u_sun_dir;
@@ -105,19 +113,22 @@ void main() {
   // Wrapped diffuse: the terminator falls off gently, as soft materials do.
   float diffuse = clamp((ndl + 0.3) / 1.3, 0.0, 1.0);
   float lit = 1.0;
-  if (u_shadow_strength > 0.0) lit = mix(1.0, ShadowLight(), u_shadow_strength);
+  // Facing away from the sun nothing of the sun reaches the surface: no shadow to look up.
+  if (u_shadow_strength > 0.0 && ndl > -0.3) lit = mix(1.0, ShadowLight(), u_shadow_strength);
   vec3 ambient = n.y >= 0.0 ? mix(u_ambient_horizon, u_ambient_top, n.y)
                             : mix(u_ambient_horizon, u_ambient_bottom, -n.y);
   vec3 v = normalize(u_camera_pos - v_world);
   vec3 h = normalize(l + v);
-  float power = exp2(9.0 * u_smoothness + 2.0);
-  float specular = pow(max(dot(n, h), 0.0), power) * u_smoothness * 0.6 * step(0.0, ndl);
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * u_rim;
+  float specular = pow(max(dot(n, h), 0.0), u_spec_power) * u_smoothness * 0.6 * step(0.0, ndl);
+  float facing = 1.0 - max(dot(n, v), 0.0);
+  float rim = facing * facing * facing * u_rim;
   vec3 c = albedo.rgb * (ambient + u_sun_color * (diffuse * lit)) + u_sun_color * (specular * lit) +
            u_ambient_top * rim + u_emission;
   // A soft shoulder instead of a hard clip: bright pastels keep their tint.
-  vec3 over = max(c - 0.8, 0.0);
-  c = min(c, 0.8) + 0.2 * (1.0 - exp(-over * 5.0));
+  if (any(greaterThan(c, vec3(0.8)))) {
+    vec3 over = max(c - 0.8, 0.0);
+    c = min(c, 0.8) + 0.2 * (1.0 - exp(-over * 5.0));
+  }
   c = mix(u_fog_color, c, FogVisibility(distance(v_world, u_camera_pos)));
   o_color = vec4(c, albedo.a);
 }
@@ -130,31 +141,37 @@ in vec2 v_uv;
 in vec4 v_color;
 in vec4 v_shadow;
 uniform sampler2D u_main_tex;
+uniform float u_textured;
 uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform vec3 u_camera_pos;
 )" DP_FOG_FUNCTION R"(
 layout(location = 0) out vec4 o_color;
 void main() {
-  vec4 c = texture(u_main_tex, v_uv) * u_color * v_color;
+  vec4 c = (u_textured > 0.5 ? texture(u_main_tex, v_uv) : vec4(1.0)) * u_color * v_color;
   c.rgb += u_emission;
   c.rgb = mix(u_fog_color, c.rgb, FogVisibility(distance(v_world, u_camera_pos)));
   o_color = c;
 }
 )";
 
+// On the far plane: drawn after the opaque meshes, it colours only what they left uncovered. The
+// view ray runs from the near to the far plane; both points are affine across the screen, so the
+// ray is worked out at the corners and interpolated.
 const char* kSkyVertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_inv_view_proj;
+out vec3 v_ray;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  v_ndc = p;
-  gl_Position = vec4(p, 0.0, 1.0);
+  vec4 a = u_inv_view_proj * vec4(p, -1.0, 1.0);
+  vec4 b = u_inv_view_proj * vec4(p, 1.0, 1.0);
+  v_ray = b.xyz / b.w - a.xyz / a.w;
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec2 v_ndc;
-uniform mat4 u_inv_view_proj;
+in vec3 v_ray;
 uniform int u_mode;
 uniform vec3 u_top;
 uniform vec3 u_horizon;
@@ -168,9 +185,7 @@ uniform vec3 u_fog_color;
 uniform float u_fog_amount;
 layout(location = 0) out vec4 o_color;
 void main() {
-  vec4 a = u_inv_view_proj * vec4(v_ndc, -1.0, 1.0);
-  vec4 b = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
-  vec3 d = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 d = normalize(v_ray);
   vec3 c;
   if (u_mode == 1) {
     float u = atan(d.x, d.z) * 0.15915494 + 0.5;
@@ -322,6 +337,80 @@ layout(location = 0) out vec4 o_color;
 void main() { o_color = texture(u_tex, v_uv) * v_color; }
 )";
 
+// Edge smoothing in one pass over the picture (fast approximate anti-aliasing): where the
+// brightness of a pixel and its four neighbours differs by enough to be an edge, the picture is
+// sampled along the edge's direction and blended; elsewhere the pixel stays as it is. It stands in
+// for multisampling where that costs as much as the scene itself (a software rasteriser).
+const char* kSmoothFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_tex;
+uniform vec2 u_step;
+layout(location = 0) out vec4 o_color;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+// Neighbours are read texel by texel (no filtering: cheap), clamped at the border.
+ivec2 g_at;
+ivec2 g_last;
+float At(int dx, int dy) { return Luma(texelFetch(u_tex, clamp(g_at + ivec2(dx, dy), ivec2(0), g_last), 0).rgb); }
+void main() {
+  g_at = ivec2(gl_FragCoord.xy);
+  g_last = textureSize(u_tex, 0) - 1;
+  vec3 m = texelFetch(u_tex, g_at, 0).rgb;
+  float lm = Luma(m);
+  float ln = At(0, 1), ls = At(0, -1), le = At(1, 0), lw = At(-1, 0);
+  float lo = min(lm, min(min(ln, ls), min(le, lw)));
+  float hi = max(lm, max(max(ln, ls), max(le, lw)));
+  if (hi - lo < max(0.0312, hi * 0.125)) {
+    o_color = vec4(m, 1.0);
+    return;
+  }
+  float lnw = At(-1, 1), lne = At(1, 1), lsw = At(-1, -1), lse = At(1, -1);
+  vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
+  float reduce = max((lnw + lne + lsw + lse) * (0.25 / 8.0), 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * u_step;
+  vec3 a = 0.5 * (texture(u_tex, v_uv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(u_tex, v_uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+  vec3 b = a * 0.5 + 0.25 * (texture(u_tex, v_uv - dir * 0.5).rgb + texture(u_tex, v_uv + dir * 0.5).rgb);
+  float lb = Luma(b);
+  o_color = vec4(lb < lo || lb > hi ? a : b, 1.0);
+}
+)";
+
+// ---------------------------------------------------------------- the interface (platform/ui)
+
+const char* kInterfaceVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_sdf;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_sdf;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_sdf = a_sdf;
+  gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Glyphs: the atlas holds a distance field in alpha (0.5 on the outline); the edge is smoothed
+// over about one screen pixel, whatever the scale.
+const char* kInterfaceFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in float v_sdf;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() {
+  vec4 t = texture(u_texture, v_uv);
+  float w = max(fwidth(t.a) * 0.75, 1.0 / 255.0);
+  float coverage = smoothstep(0.5 - w, 0.5 + w, t.a);
+  o_color = v_sdf > 0.5 ? vec4(v_color.rgb, v_color.a * coverage) : t * v_color;
+}
+)";
+
+const ShaderSource kInterfaceSource = {"interface", kInterfaceVertex, kInterfaceFragment};
+
 const ShaderSource kSources[] = {
     {"lit", kMeshVertex, kLitFragment},
     {"unlit", kMeshVertex, kUnlitFragment},
@@ -333,6 +422,7 @@ const ShaderSource kSources[] = {
     {"motion", kFullscreenVertex, kMotionFragment},
     {"composite", kFullscreenVertex, kCompositeFragment},
     {"overlay", kOverlayVertex, kOverlayFragment},
+    {"smooth", kFullscreenVertex, kSmoothFragment},
 };
 static_assert(sizeof(kSources) / sizeof(kSources[0]) == static_cast<size_t>(ShaderId::Count));
 
@@ -359,6 +449,7 @@ GLuint Compile(GLenum kind, const std::string& text, std::string& log) {
 }  // namespace
 
 const ShaderSource& Source(ShaderId id) { return kSources[static_cast<size_t>(id)]; }
+const ShaderSource& InterfaceSource() { return kInterfaceSource; }
 
 std::string Prefix(bool es) {
   if (es) return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n";

@@ -2,13 +2,13 @@
 // Internal to the GL backend: the shaders, written once for both OpenGL 3.3 core and OpenGL ES
 // 3.0 (the mobile path). Each source is the body; a prefix adds the version line and, for ES,
 // the precision statements.
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 #include <string>
 
 namespace platform::gl {
 
-enum class ShaderId { Lit, Unlit, Sky, Shadow, Copy, Bright, Blur, Motion, Composite, Overlay, Count };
+enum class ShaderId { Lit, Unlit, Sky, Shadow, Copy, Bright, Blur, Motion, Composite, Overlay, Smooth, Count };
 
 struct ShaderSource {
   const char* name;
@@ -17,6 +17,8 @@ struct ShaderSource {
 };
 
 const ShaderSource& Source(ShaderId id);
+// The interface toolkit's shader (drawn by platform/ui's UiRenderer, in the same contexts).
+const ShaderSource& InterfaceSource();
 std::string Prefix(bool es);
 
 // Compiles and links one program in the current context. On failure returns 0 and sets `error`

@@ -1,11 +1,6 @@
 #include "platform/render/gl/GlWindow.h"
 
-#include <epoxy/gl.h>
-
-#if defined(__linux__)
-#include <dlfcn.h>
-#include <link.h>
-#endif
+#include "platform/render/gl/GlApi.h"
 
 #include <cstring>
 
@@ -13,36 +8,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/render/ScreenFit.h"
+#include "platform/render/gl/GlDriverModules.h"
 
 namespace platform::gl {
-namespace {
-
-// Keeps the GL driver's libraries loaded for the rest of the process once a context has been
-// made. Otherwise closing the last window unloads them, and whatever the driver never frees is
-// then reported by the leak checker against an unknown module that no suppression can name;
-// pinned, it is reported against the driver's own library. It also spares the next window the
-// driver's load time.
-void PinGlDriverModules() {
-#if defined(__linux__)
-  dl_iterate_phdr(
-      [](struct dl_phdr_info* info, size_t, void*) -> int {
-        const char* path = info->dlpi_name;
-        if (!path || !*path) return 0;
-        static const char* const kDriverParts[] = {"/dri/",     "libEGL",  "libGLX",    "libGL.so", "libGLdispatch",
-                                                   "libglapi",  "libLLVM", "libgallium", "libgbm"};
-        for (const char* part : kDriverParts)
-          if (std::strstr(path, part)) {
-            // NOLOAD: only pins what is loaded already; the handle is never closed on purpose.
-            dlopen(path, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-            break;
-          }
-        return 0;
-      },
-      nullptr);
-#endif
-}
-
-}  // namespace
 
 std::unique_ptr<GlWindow> GlWindow::Open(const WindowRequest& request, std::string& error) {
   if (request.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -70,10 +38,15 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowRequest& request, std::stri
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  w->window_ = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                request.width, request.height, flags);
+  // The size asked for, shrunk to the display when it is larger (shape kept); offscreen, as asked.
+  glm::ivec2 usable(0, 0);
+  SDL_Rect bounds;
+  if (!request.offscreen && SDL_GetDisplayUsableBounds(0, &bounds) == 0) usable = {bounds.w, bounds.h};
+  const glm::ivec2 size = FitWindow({request.width, request.height}, usable);
+  w->window_ = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                                size.y, flags);
   if (!w->window_) {
-    error = "window " + std::to_string(request.width) + " x " + std::to_string(request.height) + " on the " +
+    error = "window " + std::to_string(size.x) + " x " + std::to_string(size.y) + " on the " +
             w->driver_ + " driver failed: " + SDL_GetError();
     return nullptr;  // the destructor closes the video subsystem
   }
@@ -84,15 +57,28 @@ std::unique_ptr<GlWindow> GlWindow::Open(const WindowRequest& request, std::stri
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
+#if !defined(__EMSCRIPTEN__)  // a browser's context is WebGL 2 or none at all
   int version = epoxy_gl_version();
   if (!request.es && (!epoxy_is_desktop_gl() || version < 33)) {
     error = "the " + w->driver_ + " driver gave OpenGL " + std::to_string(version / 10) + "." +
             std::to_string(version % 10) + ", not 3.3 core";
     return nullptr;
   }
+#endif
+#if !defined(__EMSCRIPTEN__)  // in a browser the animation frame is the swap interval
   SDL_GL_SetSwapInterval(request.vsync && !request.offscreen ? 1 : 0);
+#endif
   PinGlDriverModules();
   return w;
+}
+
+bool GlWindow::DisplayAvailable() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool display = driver != nullptr && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+                 SDL_GetNumVideoDisplays() > 0;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return display;
 }
 
 GlWindow::~GlWindow() {

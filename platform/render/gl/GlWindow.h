@@ -24,6 +24,10 @@ class GlWindow {
  public:
   // Opens the video driver, the window and the context. nullptr with `error` naming what failed.
   static std::unique_ptr<GlWindow> Open(const WindowRequest& request, std::string& error);
+  // Whether SDL's video driver of this platform finds a display (x11, wayland, windows, cocoa,
+  // android ...). SDL takes its offscreen and dummy drivers only when they are asked for by name,
+  // so SDL_VIDEODRIVER=offscreen reads as no display too.
+  static bool DisplayAvailable();
   ~GlWindow();
   GlWindow(const GlWindow&) = delete;
   GlWindow& operator=(const GlWindow&) = delete;

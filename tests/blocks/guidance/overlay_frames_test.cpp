@@ -51,41 +51,11 @@ constexpr int kShotW = 540, kShotH = 960;  // half the logical 1080 x 1920 scree
 const Rgba kSkin{1.0f, 0.84f, 0.70f, 1.0f};
 const Rgba kGold{1.0f, 0.80f, 0.18f, 1.0f};
 
-float Capsule(Vec2 p, Vec2 a, Vec2 b, float r) {
-  const Vec2 pa = p - a, ba = b - a;
-  const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-  return glm::length(pa - ba * h) - r;
-}
-float RoundBox(Vec2 p, Vec2 centre, Vec2 half, float r) {
-  const Vec2 q = glm::abs(p - centre) - half + Vec2(r);
-  return glm::length(glm::max(q, Vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
-}
-
-// A pointing hand, 256 x 256, the index finger up with its tip at (112, 252); skin with a dark
-// outline and a blue cuff.
+// The game's own hand picture (tools/gen_guidance_resources.py): the index finger up, its tip at
+// (206, 480) of 512 x 512.
 std::shared_ptr<platform::ui::Sprite> HandSprite() {
-  constexpr int n = 256;
-  std::vector<uint8_t> rgba(n * n * 4);
-  const Rgba ink{0.18f, 0.20f, 0.33f, 1.0f}, cuff{0.30f, 0.55f, 0.95f, 1.0f};
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      const Vec2 p(x + 0.5f, y + 0.5f);
-      float hand = RoundBox(p, {140, 86}, {60, 52}, 30);
-      hand = std::min(hand, Capsule(p, {112, 118}, {112, 230}, 22));
-      hand = std::min(hand, Capsule(p, {154, 128}, {156, 146}, 21));
-      hand = std::min(hand, Capsule(p, {192, 120}, {192, 136}, 19));
-      hand = std::min(hand, Capsule(p, {84, 80}, {56, 122}, 19));
-      const float band = RoundBox(p, {144, 22}, {56, 20}, 10);
-      const float d = std::min(hand, band);
-      const float alpha = std::clamp(0.5f - d, 0.0f, 1.0f);
-      const Rgba fill = band < hand ? cuff : kSkin;
-      const float inside = std::clamp(-(d + 7.0f) + 0.5f, 0.0f, 1.0f);  // 7 px of outline
-      const Rgba c = ink + (fill - ink) * inside;
-      uint8_t* o = &rgba[(static_cast<size_t>(y) * n + x) * 4];
-      for (int k = 0; k < 3; ++k) o[k] = static_cast<uint8_t>(std::lround(c[k] * 255.0f));
-      o[3] = static_cast<uint8_t>(std::lround(alpha * 255.0f));
-    }
-  return platform::ui::Sprite::FromPixels("TutorialHand", n, n, std::move(rgba));
+  auto texture = platform::Texture::Load(std::string(DP_SOURCE_DIR) + "/assets/Resources/Textures/TutorialHand.png", false);
+  return platform::ui::Sprite::FromTexture(*texture, "TutorialHand");
 }
 
 std::shared_ptr<platform::Material> Lit(const char* name, Rgba color) {
@@ -200,7 +170,7 @@ TEST_F(OverlayFrames, TheTutorialHandIsDrawnWhereItsPhasesPutIt) {
   SceneObject& hand_object = world.CreateObject("Hand", &indicator);
   RectTransform& hand = hand_object.AddComponent<RectTransform>();
   hand.SetSizeDelta({300, 300});
-  hand.SetPivot({112.0f / 256.0f, 250.0f / 256.0f});  // the fingertip touches
+  hand.SetPivot({206.0f / 512.0f, 480.0f / 512.0f});  // the fingertip touches
   Image& picture = hand_object.AddComponent<Image>();
   picture.SetSpriteName("TutorialHand");
   picture.SetRaycastTarget(false);

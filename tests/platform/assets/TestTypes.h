@@ -14,6 +14,7 @@ namespace assettest {
 
 enum class EKind { Small, Big, Huge = 5 };
 enum class EWrap { Clamp, Loop, PingPong };
+enum class EBits { None = 0, Red = 1, Green = 2, Blue = 4 };
 
 struct SKey {
   float Time = 0.0f;
@@ -94,6 +95,7 @@ class TestMover : public platform::Component {
   glm::vec4 Tint{1.0f};
   glm::quat Turn{1.0f, 0.0f, 0.0f, 0.0f};
   EKind Kind = EKind::Small;
+  EBits Bits = EBits::None;
   std::vector<int> Numbers;
   std::vector<std::string> Names;
   SCurve Width;
@@ -122,6 +124,7 @@ class TestMover : public platform::Component {
     v("Tint", Tint);
     v("Turn", Turn);
     v("Kind", Kind);
+    v("Bits", Bits);
     v("Numbers", Numbers);
     v("Names", Names);
     v("Width", Width);
@@ -159,6 +162,7 @@ inline void RegisterTestTypes() {
   platform::TypeRegistry::Register<TestMover>().Operation("Poke", &TestMover::Poke);
   platform::TypeRegistry::Register<TestRing>();
   platform::EnumNames::RegisterValues("TestMover", "Kind", {{"Small", 0}, {"Big", 1}, {"Huge", 5}});
+  platform::EnumNames::RegisterFlags("TestMover", "Bits", {{"None", 0}, {"Red", 1}, {"Green", 2}, {"Blue", 4}});
   platform::EnumNames::Register("*", "PreWrap", {"Clamp", "Loop", "PingPong"});
   platform::EnumNames::Register("*", "PostWrap", {"Clamp", "Loop", "PingPong"});
   platform::Resources::RegisterType<TestClipData>("TestClip");

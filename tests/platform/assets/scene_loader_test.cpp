@@ -23,7 +23,7 @@ const char* kLevel = R"({
        {"type": "TestMover", "fields": {
           "Count": 3, "Big": 9007199254740993, "Speed": 2.5, "Precise": 0.125, "Flag": true, "Label": "hi é",
           "Offset": [1, 2], "Dir": {"x": 1, "z": -1}, "Tint": "#FF800080", "Turn": [0, 0, 90],
-          "Kind": "Huge", "Numbers": [1, 2, 3], "Names": ["a", "b"],
+          "Kind": "Huge", "Bits": "Red | Blue", "Numbers": [1, 2, 3], "Names": ["a", "b"],
           "Width": {"Keys": [{"Time": 0, "Value": 0}, {"Time": 0.5, "Value": 1}], "PreWrap": "PingPong"},
           "Target": {"ref": "Course/Goal"},
           "Ring": {"ref": "Manager/Ring"},
@@ -98,6 +98,7 @@ TEST_F(SceneLoaderTest, EveryFieldKindAndReferenceArrivesAsWritten) {
   EXPECT_NEAR(m.Tint.a, 128.0f / 255.0f, 1e-6f);
   EXPECT_NEAR(EulerFromQuat(m.Turn).z, 90.0f, 1e-3f);
   EXPECT_EQ(m.Kind, EKind::Huge);
+  EXPECT_EQ(m.Bits, static_cast<EBits>(5)) << "flag names join with |";
   EXPECT_EQ(m.Numbers, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(m.Names, (std::vector<std::string>{"a", "b"}));
   ASSERT_EQ(m.Width.Keys.size(), 2u);
@@ -244,6 +245,12 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"UnknownEnumName",
               R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"Kind": "Medium"}}]}]})",
               {"field 'TestMover.Kind'", "'Medium' is not one of Small, Big, Huge"}},
+        Fault{"UnknownFlagName",
+              R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"Bits": "Red|Pink"}}]}]})",
+              {"field 'TestMover.Bits'", "'Red|Pink' is not made of None, Red, Green, Blue joined by |"}},
+        Fault{"FlagNumberWithAnUnknownBit",
+              R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"Bits": 9}}]}]})",
+              {"field 'TestMover.Bits'", "9 is not a value"}},
         Fault{"BrokenReference",
               R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"Target": {"ref": "A/Nope"}}}]}]})",
               {"object 'A'", "field 'TestMover.Target'", "no object 'A/Nope'"}},
@@ -313,15 +320,18 @@ TEST_F(SceneLoaderTest, ALoadOutsideTheBuildListActivatesItsTopLevelObjectsAsOne
 
 TEST_F(SceneLoaderTest, RecordsCanComeFromASharedFileAndObjectCallsFindTheirComponent) {
   Write("clips/Pulse.json", R"({"Keys": [{"Time": 0, "Value": 1}, {"Time": 1, "Value": 2}], "PostWrap": "Clamp"})");
+  Write("lists/Names.json", R"(["x", "y", "z"])");
   loader->LoadSceneText(world, "scenes/Inline.json", R"({"objects": [
     {"name": "App", "components": [{"type": "TestRing"}, {"type": "TestMover", "fields": {
       "Width": {"$include": "clips/Pulse.json"},
+      "Names": {"$include": "lists/Names.json"},
       "OnPress": [{"Target": {"ref": "App"}, "Method": "Poke"},
                   {"Target": {"ref": "App"}, "Component": "TestMover", "Method": "Poke"}]}}]}]})");
   auto& m = *world.Roots().at(0)->GetComponent<TestMover>();
   ASSERT_EQ(m.Width.Keys.size(), 2u);
   EXPECT_EQ(m.Width.Keys[1].Value, 2.0f);
   EXPECT_EQ(m.Width.PostWrap, EWrap::Clamp);
+  EXPECT_EQ(m.Names, (std::vector<std::string>{"x", "y", "z"})) << "a list from a file of its own";
   EXPECT_EQ(m.OnPress.size(), 2u);
   EXPECT_EQ(m.OnPress[0].Target.Get(), world.Roots().at(0));
 
@@ -334,6 +344,8 @@ TEST_F(SceneLoaderTest, RecordsCanComeFromASharedFileAndObjectCallsFindTheirComp
       {R"("OnPress": [{"Target": {"ref": "App"}, "Method": "Jump"}])", "'Jump' is not an operation of any component of 'App'"},
       {R"("Width": {"$include": "clips/Missing.json"})", "cannot include"},
       {R"("Width": {"$include": "clips/Pulse.json", "Keys": []})", "no such field"},
+      {R"("Names": {"$include": "clips/Pulse.json"})", "expects a list"},
+      {R"("Width": {"$include": "lists/Names.json"})", "an included object of fields"},
   };
   for (const Case& c : faults) {
     std::string text = std::string(R"({"objects": [{"name": "App", "components": [{"type": "TestRing"}, {"type": "TestMover", "fields": {)") +

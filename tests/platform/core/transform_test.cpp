@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/World.h"
 
 using namespace platform;
@@ -111,6 +113,74 @@ TEST(Transform, PoseRoundTripThroughEulerAndScale) {
   o.GetTransform().SetLocalScale(o.GetTransform().LocalScale());
   ExpectNear(o.GetTransform().Position(), pos);
   EXPECT_LT(QuatAngle(o.GetTransform().Rotation(), rot), 1e-2f);
+}
+
+// Counts what it is told.
+struct CountingWatcher final : TransformWatcher {
+  int told = 0;
+  void PlacementChanged() override { ++told; }
+};
+
+TEST(TransformWatch, WatchersHearOfTheirObjectAndItsAncestorsAndNothingElse) {
+  World world;
+  SceneObject& root = world.CreateObject("Root");
+  SceneObject& child = world.CreateObject("Child", &root);
+  SceneObject& sibling = world.CreateObject("Sibling", &root);
+  SceneObject& other = world.CreateObject("Other");
+  CountingWatcher on_child, also_on_child, on_root;
+  child.GetTransform().Watch(on_child);
+  child.GetTransform().Watch(also_on_child);
+  root.GetTransform().Watch(on_root);
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    int child_told, root_told;  // -1: at least once
+  } cases[] = {
+      {"own position", [&] { child.GetTransform().SetPosition({1, 0, 0}); }, 1, 0},
+      {"own local rotation", [&] { child.GetTransform().SetLocalEulerAngles({0, 30, 0}); }, 1, 0},
+      {"own position and rotation at once", [&] { child.GetTransform().SetPositionAndRotation({0, 1, 0}, glm::quat(1, 0, 0, 0)); }, 1, 0},
+      {"parent's scale", [&] { root.GetTransform().SetLocalScale({2, 2, 2}); }, 1, 1},
+      {"parent's turn", [&] { root.GetTransform().Rotate({0, 1, 0}, 10.0f); }, 1, 1},
+      {"a new parent", [&] { child.SetParent(&other); }, -1, 0},
+      {"own layer", [&] { child.SetLayer(5); }, 1, 0},
+      {"the same layer again", [&] { child.SetLayer(5); }, 0, 0},
+      {"a sibling", [&] { sibling.GetTransform().SetPosition({3, 0, 0}); }, 0, 0},
+      {"an unrelated object", [&] { root.GetTransform().Translate({1, 0, 0}); other.SetLayer(2); }, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    on_child.told = also_on_child.told = on_root.told = 0;
+    c.change();
+    if (c.child_told < 0) {
+      EXPECT_GE(on_child.told, 1);
+      EXPECT_GE(also_on_child.told, 1);
+    } else {
+      EXPECT_EQ(on_child.told, c.child_told);
+      EXPECT_EQ(also_on_child.told, c.child_told);
+    }
+    EXPECT_EQ(on_root.told, c.root_told);
+  }
+  // After Unwatch, or once the object is gone, a watcher hears nothing and knows it.
+  child.GetTransform().Unwatch(also_on_child);
+  EXPECT_FALSE(also_on_child.Watching());
+  child.GetTransform().SetPosition({5, 5, 5});
+  EXPECT_EQ(also_on_child.told, 0);
+  world.DestroyImmediate(child);
+  world.Step();  // freed at the end of the frame
+  EXPECT_FALSE(on_child.Watching());
+}
+
+TEST(TransformWatch, AWatcherThatGoesFirstLeavesTheTransformClean) {
+  World world;
+  SceneObject& o = world.CreateObject("O");
+  {
+    CountingWatcher short_lived;
+    o.GetTransform().Watch(short_lived);
+  }
+  CountingWatcher stays;
+  o.GetTransform().Watch(stays);
+  o.GetTransform().SetPosition({1, 2, 3});
+  EXPECT_EQ(stays.told, 1);
 }
 
 }  // namespace

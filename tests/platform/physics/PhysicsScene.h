@@ -1,6 +1,7 @@
 #pragma once
 // A World with a PhysicsWorld, and the few objects the physics tests build scenes from.
 #include <functional>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,37 @@ class Recorder final : public Component {
     contacts.push_back(r);
     if (on_collision) on_collision(c);
   }
+};
+
+// Writes one named field of type T through the field visitors, as a scene file or an editor would.
+template <class T>
+class FieldWriter final : public FieldVisitor {
+ public:
+  FieldWriter(const char* name, T value) : name_(name), value_(value) {}
+  void Field(const char* n, bool& v) override { Set(n, v); }
+  void Field(const char* n, int32_t& v) override { Set(n, v); }
+  void Field(const char* n, int64_t& v) override { Set(n, v); }
+  void Field(const char* n, float& v) override { Set(n, v); }
+  void Field(const char* n, double& v) override { Set(n, v); }
+  void Field(const char* n, std::string& v) override { Set(n, v); }
+  void Field(const char* n, glm::vec2& v) override { Set(n, v); }
+  void Field(const char* n, glm::vec3& v) override { Set(n, v); }
+  void Field(const char* n, glm::vec4& v) override { Set(n, v); }
+  void Field(const char* n, glm::quat& v) override { Set(n, v); }
+  void Field(const char*, RefBase&) override {}
+  void EnumField(const char*, int64_t&) override {}
+  void Array(const char*, ArrayAccess&) override {}
+  bool BeginRecord(const char*) override { return true; }
+  void EndRecord() override {}
+
+ private:
+  template <class U>
+  void Set(const char* n, U& v) {
+    if constexpr (std::is_same_v<T, U>)
+      if (name_ == n) v = value_;
+  }
+  std::string name_;
+  T value_;
 };
 
 // Runs a function in every FixedUpdate of its object.

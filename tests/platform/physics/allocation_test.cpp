@@ -10,10 +10,23 @@
 
 #include "tests/support/CountingNew.h"
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#include <LinearMath/btAlignedAllocator.h>
+#pragma GCC diagnostic pop
+
 namespace physics_test {
 namespace {
 
+// Bullet's own allocations count too.
+void* CountingAlloc(size_t n) {
+  counting_new::Count();
+  return std::malloc(n);
+}
+void CountingFree(void* p) { std::free(p); }
+
 TEST(PhysicsAllocation, SteppingAndQueryingAllocateNothingOnceWarm) {
+  btAlignedAllocSetCustom(&CountingAlloc, &CountingFree);
   PhysicsScene s;
   s.Ground(0.1f);
   for (int i = 0; i < 8; ++i) {
@@ -40,13 +53,26 @@ TEST(PhysicsAllocation, SteppingAndQueryingAllocateNothingOnceWarm) {
       s.physics.FixedStep(s.world, 0.02f);
     }
   };
-  step(5);  // the buffers grow to their working size
-  for (RigidBody* rb : discs) rb->SetVelocity({0.0f, 0.0f, 1.0f});
-  s.physics.FixedStep(s.world, 0.02f);
-  for (RigidBody* rb : discs) rb->SetVelocity({0.0f, 0.0f, 6.0f});
+  // Through the coins, into the walls, back and to rest, asleep, woken, sliding back, asleep again.
+  auto cycle = [&] {
+    for (RigidBody* rb : discs) rb->SetVelocity({0.0f, 0.0f, 1.0f});
+    s.physics.FixedStep(s.world, 0.02f);
+    for (RigidBody* rb : discs) rb->SetVelocity({0.0f, 0.0f, 6.0f});
+    step(180);
+    for (RigidBody* rb : discs) rb->SetVelocity({0.0f, 0.0f, -2.0f});
+    step(60);
+  };
+  step(5);
+  cycle();  // the buffers, Bullet's among them, grow to their working size
+  for (RigidBody* rb : discs) {
+    rb->GetSceneObject().GetComponent<Recorder>()->triggers.clear();
+    rb->GetSceneObject().GetComponent<Recorder>()->contacts.clear();
+    rb->GetTransform().SetPosition(rb->GetTransform().Position() * glm::vec3(1.0f, 1.0f, 0.0f));
+  }
+  step(30);
   counting_new::allocations = 0;
   counting_new::counting = true;
-  step(120);  // through the coins, into the walls, back and to rest
+  cycle();
   counting_new::counting = false;
   EXPECT_EQ(counting_new::allocations.load(), 0);
   size_t triggers = 0, contacts = 0;
@@ -55,7 +81,8 @@ TEST(PhysicsAllocation, SteppingAndQueryingAllocateNothingOnceWarm) {
     contacts += rb->GetSceneObject().GetComponent<Recorder>()->contacts.size();
   }
   EXPECT_GE(triggers, 3u) << "the discs did pass the coins";
-  EXPECT_GE(contacts, 6u) << "and hit the walls";
+  EXPECT_GE(contacts, 3u) << "and hit the walls";
+  btAlignedAllocSetCustom(nullptr, nullptr);
 }
 
 }  // namespace

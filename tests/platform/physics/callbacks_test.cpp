@@ -243,6 +243,8 @@ TEST(ContactCallbacks, ASlowNudgeIntoAWallStillBeginsAContact) {
     SCOPED_TRACE(speed);
     SlidingDisc s(0.0f, {0.0f, 0.05f, 0.7f});
     s.FrictionOff();
+    // Below 0.1 m/s a disc may fall asleep on the way (the default threshold); this one must arrive.
+    s.rb->SetSleepThreshold(0.0f);
     s.Box("Wall", {0.0f, 0.5f, 1.05f}, {4.0f, 1.0f, 0.1f});
     s.StepPhysics(2);
     s.rb->SetVelocity({0.0f, 0.0f, speed});

@@ -325,39 +325,13 @@ TEST(RigidBodyBadInput, InvalidValuesAreReportedByNameAndTheStepGoesOn) {
 }
 
 // A value written through the field visitors (a scene file) is checked when the body enters physics.
-class FloatWriter final : public FieldVisitor {
- public:
-  FloatWriter(const char* name, float value) : name_(name), value_(value) {}
-  void Field(const char* name, float& v) override {
-    if (std::string(name) == name_) v = value_;
-  }
-  void Field(const char*, bool&) override {}
-  void Field(const char*, int32_t&) override {}
-  void Field(const char*, int64_t&) override {}
-  void Field(const char*, double&) override {}
-  void Field(const char*, std::string&) override {}
-  void Field(const char*, glm::vec2&) override {}
-  void Field(const char*, glm::vec3&) override {}
-  void Field(const char*, glm::vec4&) override {}
-  void Field(const char*, glm::quat&) override {}
-  void Field(const char*, RefBase&) override {}
-  void EnumField(const char*, int64_t&) override {}
-  void Array(const char*, ArrayAccess&) override {}
-  bool BeginRecord(const char*) override { return true; }
-  void EndRecord() override {}
-
- private:
-  std::string name_;
-  float value_;
-};
-
 TEST(RigidBodyBadInput, AuthoredZeroMassFallsBackToOneKilogram) {
   PhysicsScene s;
   SceneObject& o = s.world.CreateObject("Authored");
   o.SetActive(false);
   o.AddComponent<SphereCollider>();
   auto& rb = o.AddComponent<RigidBody>();
-  FloatWriter zero("Mass", 0.0f);
+  FieldWriter<float> zero("Mass", 0.0f);
   rb.Reflect(zero);
   rb.SetUseGravity(false);
   ScopedLogCapture log;

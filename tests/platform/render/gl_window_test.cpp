@@ -78,6 +78,17 @@ TEST_F(GlWindowTest, PointerTouchKeyAndCloseEventsReachTheGame) {
   EXPECT_TRUE(world->QuitRequested());
 }
 
+// The offscreen driver has no display to fit: the picture is drawn at the size asked for.
+TEST_F(GlWindowTest, TheOffscreenWindowDrawsAtTheSizeAskedFor) {
+  RenderSystemOptions o;
+  o.backend = RenderBackend::Offscreen;
+  o.window_width = 1080;
+  o.window_height = 1920;
+  auto r = CreateRenderSystem(o);
+  ASSERT_FALSE(r->IsNull());
+  EXPECT_EQ(r->DrawableSize(), glm::ivec2(1080, 1920));
+}
+
 TEST_F(GlWindowTest, AShaderThatDoesNotCompileFallsBackToTheNullRendererNamingIt) {
   ScopedLogCapture log;
   RenderSystemOptions o;
@@ -111,6 +122,40 @@ TEST_F(GlWindowTest, AWindowThatCannotOpenFallsBackToTheOffscreenDriver) {
   ASSERT_FALSE(diag.empty());
   EXPECT_EQ(diag[0].rfind("renderer: SDL video (display) failed: ", 0), 0u) << diag[0];
   EXPECT_NE(diag[0].find("; using the offscreen driver"), std::string::npos) << diag[0];
+}
+
+// Whether there is a display is SDL's answer: with the offscreen driver asked for by name there is
+// none, and Auto goes straight to the offscreen driver without a failed window first.
+TEST(GlDisplay, SdlDecidesWhetherThereIsADisplay) {
+  const char* before = std::getenv("SDL_VIDEODRIVER");
+  std::string saved = before ? before : "";
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  EXPECT_FALSE(gl::GlWindow::DisplayAvailable());
+  ScopedLogCapture log;
+  RenderSystemOptions o;
+  o.backend = RenderBackend::Auto;
+  o.window_width = 64;
+  o.window_height = 64;
+  auto r = CreateRenderSystem(o);
+  if (saved.empty()) unsetenv("SDL_VIDEODRIVER");
+  else setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  EXPECT_EQ(r->Description().rfind("offscreen driver, OpenGL ", 0), 0u) << r->Description();
+  EXPECT_TRUE(log.Sink().Contains("no display: rendering offscreen"));
+  for (const std::string& m : log.Sink().Messages(LogChannel::Diagnostics))
+    EXPECT_EQ(m.find("failed"), std::string::npos) << m;
+}
+
+// --gles: an ES context where the driver has one, said in the description.
+TEST(GlDisplay, AnEsContextIsAskedForAndNamed) {
+  RenderSystemOptions o;
+  o.backend = RenderBackend::Offscreen;
+  o.gles = true;
+  o.window_width = 64;
+  o.window_height = 64;
+  ScopedLogCapture log;
+  auto r = CreateRenderSystem(o);
+  EXPECT_EQ(r->Description().rfind("offscreen driver, OpenGL ES 3.", 0), 0u) << r->Description();
+  EXPECT_TRUE(log.Sink().Messages(LogChannel::Diagnostics).empty());
 }
 
 TEST(GlShaders, EveryShaderBuildsAsGlslEs300AndAs330Core) {

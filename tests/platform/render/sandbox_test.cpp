@@ -5,6 +5,8 @@
 #include <glm/geometric.hpp>
 
 #include "RenderTestSupport.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CylinderCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/FlickSandbox.h"
@@ -102,6 +104,42 @@ TEST_F(Sandbox, PressingTheGroundFlicksNothing) {
   Input::QueueRelease(Screen({0.0f, 0.0f, 2.0f}));
   world->Step();
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(Body(i).IsSleeping());
+}
+
+// Discs stacked on discs and boxes on boxes, on the sandbox's ground with its feel: they stand
+// still, sink into nothing and fall asleep.
+TEST_F(Sandbox, StacksOfDiscsAndBoxesStandStillAndSleep) {
+  const DiscFeel feel;
+  std::vector<SceneObject*> stacked;
+  for (int level = 0; level < 4; ++level) {
+    SceneObject& d = world->CreateObject("Stacked disc");
+    d.GetTransform().SetPosition({-2.5f, feel.height * (0.5f + static_cast<float>(level)), 3.0f});
+    auto& c = d.AddComponent<CylinderCollider>();
+    c.SetRadius(feel.radius);
+    c.SetHeight(feel.height);
+    c.SetMaterial({feel.friction, feel.bounciness});
+    auto& rb = d.AddComponent<RigidBody>();
+    rb.SetDrag(feel.drag);
+    rb.SetAngularDrag(feel.angular_drag);
+    rb.SetSleepThreshold(feel.sleep_threshold);
+    rb.SetFreezeRotation(true, false, true);
+    stacked.push_back(&d);
+  }
+  for (int level = 0; level < 3; ++level) {
+    SceneObject& b = world->CreateObject("Stacked box");
+    b.GetTransform().SetPosition({2.5f, 0.2f + 0.4f * static_cast<float>(level), 3.0f});
+    b.AddComponent<BoxCollider>().SetSize({0.4f, 0.4f, 0.4f});
+    b.AddComponent<RigidBody>().SetSleepThreshold(feel.sleep_threshold);
+    stacked.push_back(&b);
+  }
+  std::vector<glm::vec3> start;
+  for (SceneObject* o : stacked) start.push_back(o->GetTransform().Position());
+  world->Run(600);
+  for (size_t i = 0; i < stacked.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_LT(glm::distance(stacked[i]->GetTransform().Position(), start[i]), 0.005f);
+    EXPECT_TRUE(stacked[i]->GetComponent<RigidBody>()->IsSleeping());
+  }
 }
 
 }  // namespace

@@ -37,4 +37,24 @@ TEST(ScreenFit, WindowPointsMapToLogicalPixelsWithYUp) {
   EXPECT_NEAR(touch.y, 1440.0f, 1e-3f);
 }
 
+// The window opens at the size asked for (--screen), shrunk to the display when it does not fit.
+TEST(ScreenFit, AWindowTakesTheSizeAskedForOrTheLargestOfItsShapeThatFits) {
+  const struct {
+    glm::ivec2 wanted, usable, expected;
+  } cases[] = {
+      {{1080, 1920}, {0, 0}, {1080, 1920}},       // offscreen: no display, as asked
+      {{540, 960}, {1920, 1040}, {540, 960}},     // fits: as asked
+      {{1080, 1920}, {1920, 1040}, {585, 1040}},  // too tall: the display's height, same shape
+      {{1920, 1080}, {1280, 2000}, {1280, 720}},  // too wide: the display's width
+      {{4000, 4000}, {800, 600}, {600, 600}},
+      {{4, 3}, {0, 0}, {16, 16}},                 // never below 16 x 16
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.wanted.x << "x" << c.wanted.y << " on " << c.usable.x << "x" << c.usable.y);
+    const glm::ivec2 got = FitWindow(c.wanted, c.usable);
+    EXPECT_EQ(got.x, c.expected.x);
+    EXPECT_EQ(got.y, c.expected.y);
+  }
+}
+
 }  // namespace

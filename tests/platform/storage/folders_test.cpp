@@ -62,6 +62,8 @@ TEST(Folders, TheDataFolderIsMadeAndTheDefaultFollowsXdg) {
   setenv("XDG_DATA_HOME", "relative/ignored", 1);
   setenv("HOME", "/home/ann", 1);
   EXPECT_EQ(Folders::DefaultDataFolder(), std::filesystem::path("/home/ann/.local/share/discpass"));
+  // Another game over the framework gets a folder of its own name.
+  EXPECT_EQ(Folders::DefaultDataFolder("hop", "Hop Makers"), std::filesystem::path("/home/ann/.local/share/hop"));
   if (old_home) setenv("HOME", saved_home.c_str(), 1);
   if (old_xdg) {
     setenv("XDG_DATA_HOME", saved.c_str(), 1);
