@@ -17,6 +17,9 @@ LANE_HALF_WIDTH = 2.6  # painted lane, metres either side of the centre line
 FIELD_MARGIN = 4.8     # boundary walls this far outside the course's bounding box
 LANE_COLOR = "#DCEAF8"   # the lane, pale ice blue, against the deeper green verge
 LANE_BORDER = "#C6DCF0"  # the lane outside its edge stripes
+# The lane lies this high over the verge: enough that depth still tells them apart seen from far
+# above (the level pictures), and the blob shadows take it for their ground, so they lie on it.
+LANE_Y = 0.004
 
 
 def write(rel, data):
@@ -46,7 +49,7 @@ def goal_look():
     """The goal post's pictures: posts with caps and pennants, a checkered crossbar banner and a
     net behind (+z, away from the incoming discs). Only pictures: the level's trigger is its own."""
     return [
-        {"name": "Pad", "position": [0, 0.006, 0], "scale": [0.19, 1, 0.11],
+        {"name": "Pad", "position": [0, LANE_Y + 0.003, 0], "scale": [0.19, 1, 0.11],
          "components": [mesh("Plane", "GoalPad", shadows=False)]},
         {"name": "Net", "components": [mesh("GoalNet", "GoalNet", shadows=False)]},
         {"name": "PostL", "position": [-1.05, 0.62, 0], "scale": [0.15, 0.62, 0.15],
@@ -75,7 +78,7 @@ def disc_look():
     thin puck's sun shadow aliases into stripes), the white top and the skin's face decal."""
     return [{"name": "Body", "scale": [0.9, 1, 0.9],
              "components": [mesh("Disc", "Disc", shadows=False),
-                            {"type": "BlobShadow", "fields": {"Size": 1.9, "Opacity": 0.55, "GroundHeight": 0.0}}]},
+                            {"type": "BlobShadow", "fields": {"Size": 1.9, "Opacity": 0.55, "GroundHeight": LANE_Y}}]},
             {"name": "Top", "position": [0, 0.101, 0], "scale": [0.55, 0.004, 0.55],
              "components": [mesh("Cylinder", "DiscTop", shadows=False)]},
             {"name": "Face", "active": False, "position": [0, 0.107, 0], "rotation": [90, 0, 0],
@@ -94,8 +97,7 @@ def lane():
     """The painted lane: one ribbon along the course's waypoints (set by each level), rounded
     through the bends, with a white stripe along each edge."""
     return {
-        # Below the blob shadows' 4 mm lift, so the two never fight over depth (stripes).
-        "name": "Lane", "position": [0, 0.0015, 0],
+        "name": "Lane", "position": [0, LANE_Y, 0],
         "components": [{"type": "MeshRenderer", "fields": {"Material": MAT + "Lane", "CastShadows": False}},
                        {"type": "PathRibbon", "fields": {
                            "Width": 2 * LANE_HALF_WIDTH, "CornerRadius": LANE_HALF_WIDTH + 1.2,
@@ -167,7 +169,7 @@ def pieces():
         "children": [{"name": "Face", "rotation": [90, 0, 0], "scale": [0.5, 0.5, 0.5],
                       "components": [mesh("Coin", "Coin", shadows=False),
                                      {"type": "BlobShadow", "fields": {"Size": 0.7, "Opacity": 0.2,
-                                                                       "GroundHeight": 0.0}}]}]}
+                                                                       "GroundHeight": LANE_Y}}]}]}
     write("prefabs/disc/Coin.json", prefab(coin))
     write("prefabs/disc/CoinGroup.json", prefab({
         "name": "CoinGroup",
@@ -506,7 +508,7 @@ def menu_scene():
                           "children": [{"name": "Face", "rotation": [90, 0, 0], "scale": [0.5, 0.5, 0.5],
                                         "components": [mesh("Coin", "Coin", shadows=False),
                                                        {"type": "BlobShadow", "fields": {
-                                                           "Size": 0.7, "Opacity": 0.2, "GroundHeight": 0.0}}]}]})
+                                                           "Size": 0.7, "Opacity": 0.2, "GroundHeight": LANE_Y}}]}]})
         return {"name": name, "position": r3([x, 0, z]), "rotation": [0, yaw, 0], "children": coins}
 
     walls = []
