@@ -24,7 +24,10 @@ phase "asan build"
 
 export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen
 export LSAN_OPTIONS="suppressions=$PWD/cmake/lsan.supp"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+# intercept_tls_get_addr=0: clang 14's leak checker keeps a book of dynamic TLS blocks that goes
+# wrong on Debian 12's glibc (a block at 0x1461, then "Tracer caught signal 11" at exit, in a
+# run that loads no scene); without it those blocks are found as ordinary heap memory.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --preset asan -j "$jobs"
 phase "tests"
