@@ -29,6 +29,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/device/Haptics.h"
+#include "platform/path/PathTypes.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -174,6 +175,7 @@ void RegisterFrameworkTypes() {
   RegisterResultWidgetTypes();
   RegisterAppTypes();
   RegisterMenuTypes();
+  platform::RegisterPathTypes();
 }
 
 namespace {

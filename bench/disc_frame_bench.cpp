@@ -21,6 +21,7 @@
 #include "app/CUserPersistentData.h"
 #include "app/RegisterApp.h"
 #include "disc/CCoin.h"
+#include "disc/CCoinStopGlow.h"
 #include "disc/CDisc.h"
 #include "disc/CDiscLevelProcessor.h"
 #include "disc/CGenericGameObjectContainer.h"
@@ -32,6 +33,8 @@
 #include "disc/CProductSpecificLevelObject.h"
 #include "disc/CVelocityController.h"
 #include "disc/RegisterDisc.h"
+#include "motion/CGenericGridMap.h"
+#include "motion/CGenericObjectMap.h"
 #include "foundation/CSOA.h"
 #include "foundation/CSubjectCreator.h"
 #include "platform/core/Clock.h"
@@ -48,6 +51,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/CameraRig.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/ClipPlayer.h"
 #include "platform/ui/Text.h"
@@ -213,6 +217,20 @@ class RunningLevel {
     auto& plane = ground.AddComponent<platform::PlaneCollider>();
     plane.SetSize({12.0f, 24.0f});
     plane.SetMaterial({0.0f, 0.0f});
+    // The coins near the predicted stop glow while aiming, found through a grid over the ground.
+    auto& grid = ground.AddComponent<CGenericGridMap>();
+    grid.ForceInitParametersFromAttachedColliderBound = true;
+    grid.RowCount = 24;
+    grid.ColCount = 12;
+    ground.AddComponent<CGenericObjectMap>();
+    ground.AddComponent<CCoinStopGlow>();
+    auto coin_look = std::make_shared<platform::Material>("Coin", platform::ShaderKind::Lit);
+    for (int i = 0; i < 6; ++i) {
+      SceneObject& coin = w.CreateObject("GlowCoin", &root);
+      coin.SetTag(Tags::Coin);
+      coin.GetTransform().SetPosition({-3.0f + 1.2f * static_cast<float>(i), 4.0f, 3.5f + 0.4f * static_cast<float>(i % 3)});
+      w.CreateObject("Face", &coin).AddComponent<platform::MeshRenderer>().SetSharedMaterial(coin_look);
+    }
     SceneObject& aim = w.CreateObject("AimPlane", &root);
     aim.SetLayer(kAimLayer);
     aim.GetTransform().SetPosition({0.0f, kDiscY, 5.0f});

@@ -36,7 +36,7 @@ install(FILES "${PROJECT_BINARY_DIR}/DiscPassConfig.cmake" "${PROJECT_BINARY_DIR
 
 # pkg-config: the libraries in link order (users before what they use), then the system ones.
 set(DP_PC_LIBS "-ldiscpass_framework -ldiscpass_blocks -ldiscpass_foundation -ldiscpass_platform_assets \
--ldiscpass_platform_device -ldiscpass_platform_ui -ldiscpass_platform_render -ldiscpass_platform_physics \
+-ldiscpass_platform_path -ldiscpass_platform_device -ldiscpass_platform_ui -ldiscpass_platform_render -ldiscpass_platform_physics \
 -ldiscpass_platform_audio -ldiscpass_platform_storage -ldiscpass_platform_core")
 file(RELATIVE_PATH DP_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
 configure_file("${PROJECT_SOURCE_DIR}/cmake/discpass.pc.in" "${PROJECT_BINARY_DIR}/discpass.pc" @ONLY)

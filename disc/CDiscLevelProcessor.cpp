@@ -10,6 +10,7 @@
 #include "app/CProductSpecificGameManager.h"
 #include "app/CUserPersistentData.h"
 #include "disc/CDisc.h"
+#include "disc/CProductSpecificLevelObject.h"
 #include "disc/CVelocityController.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -24,6 +25,7 @@
 #include "ui/CGameplayUIBase.h"
 #include "ui/CProductSpecificGamePlayUI.h"
 #include "util/CObjectPoolingSystem.h"
+#include "util/CProbabilityCalculator.h"
 #include "util/CSceneUtil.h"
 
 namespace {
@@ -187,6 +189,8 @@ void CDiscLevelProcessor::StartLevel() {
 
   IsDiscAtBorder = false;
   IsWinStateActive = false;
+  WinBonusCoins = 0;
+  if (CProductSpecificGamePlayUI* ui = GameUI()) ui->ShowWinBonus(0);
 }
 
 void CDiscLevelProcessor::SpawnDiscs() {
@@ -472,7 +476,51 @@ void CDiscLevelProcessor::SetGameWin() {
   CGameManagerBase* gm = GameManager();
   if (!gm || gm->ProgressPercent != 100.0f) return;
   HapticRepeat(EHapticTypes::Success, 3, 0.05f);
+  const bool first = gm->EndGameState != EEndGameState::Win;
   gm->EndGameState = EEndGameState::Win;
+  if (first) AwardWinBonus();
+}
+
+int CDiscLevelProcessor::DrawWinBonus() const {
+  if (WinBonusTable.empty()) return 0;
+  float total = 0.0f;
+  for (const SWinBonusEntry& e : WinBonusTable) total += std::max(e.Weight, 0.0f);
+  if (!(total > 0.0f)) {
+    platform::Log::DiagError("CDiscLevelProcessor on '" + GetSceneObject().Path() +
+                             "': field 'WinBonusTable' has no positive weight; no bonus");
+    return 0;
+  }
+  // Weights become percentages in table order (the rows' index is the key, so two rows may give
+  // the same amount); the last row closes the scale at 100 so rounding leaves no gap at its end.
+  std::vector<std::pair<int, float>> space;
+  float used = 0.0f;
+  for (size_t i = 0; i < WinBonusTable.size(); ++i) {
+    float percent = 100.0f * std::max(WinBonusTable[i].Weight, 0.0f) / total;
+    if (i + 1 == WinBonusTable.size()) percent = std::max(100.0f - used, 0.0f);
+    used += percent;
+    space.emplace_back(static_cast<int>(i), percent);
+  }
+  CProbabilityCalculator chances;
+  chances.Init(space);
+  const int row = chances.GetRandomKey();
+  return row >= 0 ? std::max(WinBonusTable[static_cast<size_t>(row)].Coins, 0) : 0;
+}
+
+void CDiscLevelProcessor::AwardWinBonus() {
+  WinBonusCoins = DrawWinBonus();
+  CProductSpecificGamePlayUI* ui = GameUI();
+  if (ui) ui->ShowWinBonus(WinBonusCoins);
+  if (WinBonusCoins <= 0) return;
+  // Paid like any coins of the level: a label flies from the goal to the counter and the stored
+  // total grows when it lands.
+  Vec3 from = WayPointPosition(static_cast<int>(WayPointGameObjects.size()) - 1);
+  if (auto* level = GetSceneObject().GetComponent<CProductSpecificLevelObject>())
+    if (platform::SceneObject* goal = level->GoalPostGameObject.Get()) from = goal->GetTransform().Position();
+  if (CGameManagerBase* gm = GameManager()) {
+    gm->CollectReward(from, WinBonusCoins, Vec3(0.0f), true);
+  } else {
+    CUserPersistentData::BookCoins(WinBonusCoins);
+  }
 }
 
 void CDiscLevelProcessor::HealthLost() {

@@ -14,6 +14,7 @@
 #include "disc/CDiscLogicController.h"
 #include "disc/CGenericGameObjectContainer.h"
 #include "disc/CNetController.h"
+#include "disc/SWinBonusEntry.h"
 #include "foundation/CTickTock.h"
 #include "foundation/Types.h"
 #include "platform/core/Object.h"
@@ -77,6 +78,9 @@ class CDiscLevelProcessor : public CLevelProcessorBase {
   bool IsWinStateActive = false;
   // Positions of the discs other than the selected one, taken at the last selection.
   std::vector<std::pair<platform::Ref<platform::SceneObject>, Vec3>> DiscPosPair;
+  // The coins a win may add, drawn by weight from the shared generator when the level is won.
+  std::vector<SWinBonusEntry> WinBonusTable;
+  int WinBonusCoins = 0;  // drawn at the last win, 0 before
 
   template <class V>
   void Visit(V& v) {
@@ -92,6 +96,7 @@ class CDiscLevelProcessor : public CLevelProcessorBase {
     v("RewardOfVeryGood", RewardOfVeryGood);
     v("RewardOfGood", RewardOfGood);
     v("IsBonusLevel", IsBonusLevel);
+    v("WinBonusTable", WinBonusTable);
   }
 
   // ---- Hooks ----
@@ -151,6 +156,9 @@ class CDiscLevelProcessor : public CLevelProcessorBase {
   void SpawnDiscOldPos(platform::SceneObject* disc_obj);
   void DestroyDiscOnEndGame();
 
+  // A bonus drawn from WinBonusTable by weight: 0 for an empty table, or one whose weights are
+  // not positive (reported, naming the level).
+  int DrawWinBonus() const;
   // The progress target for a waypoint index, 0..100, in whole numbers.
   static float ProgressTarget(int active_way_point_index, int way_point_count);
   // Whether the level's authored data can be played: waypoints (an even number, at least two,
@@ -165,6 +173,8 @@ class CDiscLevelProcessor : public CLevelProcessorBase {
 
  private:
   bool LevelIsPlayable = false;
+  // Draws the win bonus once per win, shows it on the win card and books it with the level's coins.
+  void AwardWinBonus();
   Vec3 WayPointPosition(int index) const;
   static CDisc* DiscOf(const platform::Ref<platform::SceneObject>& obj);
   static CGameManagerBase* GameManager();

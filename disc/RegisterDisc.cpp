@@ -1,6 +1,7 @@
 #include "disc/RegisterDisc.h"
 
 #include "disc/CCoin.h"
+#include "disc/CCoinStopGlow.h"
 #include "disc/CCoinGroup.h"
 #include "disc/CDisc.h"
 #include "disc/CDiscLevelProcessor.h"
@@ -46,6 +47,7 @@ void RegisterDiscTypes() {
   TypeRegistry::Register<CCoinGroup>();
   TypeRegistry::Register<CProductSpecificLevelObject>();
   TypeRegistry::Register<CDiscSkin>();
+  TypeRegistry::Register<CCoinStopGlow>();
   // The game's sounds and music; the menu's mute button calls ToggleMute.
   TypeRegistry::Register<CGameSounds>().Operation("ToggleMute", &CGameSounds::ToggleMute);
 }

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "disc/RegisterDisc.h"
+#include "game/SandboxPath.h"
 #include "game/autoplay/Autoplay.h"
 #include "platform/core/Log.h"
 #include "platform/render/FlickSandbox.h"
@@ -56,6 +57,7 @@ GameSetup DiscPassGame(DiscPassOptions& options) {
     }
     if (o->sandbox) {
       platform::BuildFlickSandbox(run.GetWorld());
+      AddSandboxPath(run.GetWorld());
       platform::Log::DiagInfo("physics sandbox: drag a disc back and release to flick it");
       run.SkipBuildList();
     }

@@ -155,7 +155,13 @@ def pieces():
         "name": "Ground", "tag": "Ground", "layer": "Ground",
         "components": [mesh("Plane", "Field", shadows=False),
                        {"type": "PlaneCollider", "fields": {"Size": [10, 10],
-                                                            "Material": {"Friction": 0.3, "Bounciness": 0}}}]}))
+                                                            "Material": {"Friction": 0.3, "Bounciness": 0}}},
+                       # The coins near the predicted stop glow while aiming: a grid over the
+                       # field (its collider's bounds, about a metre a cell) files them by cell.
+                       {"type": "CGenericGridMap", "fields": {"ForceInitParametersFromAttachedColliderBound": True,
+                                                              "RowCount": 32, "ColCount": 16}},
+                       {"type": "CGenericObjectMap"},
+                       {"type": "CCoinStopGlow"}]}))
     write("prefabs/disc/Lane.json", prefab(lane()))
     write("prefabs/disc/Wall.json", prefab({
         "name": "Wall", "tag": "Wall", "layer": "WallLayer",

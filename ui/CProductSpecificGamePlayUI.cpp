@@ -82,6 +82,13 @@ void CProductSpecificGamePlayUI::SetHealth(int health) {
   if (CHealthUI* h = HealthUI.Get()) h->SetHealth(health);
 }
 
+void CProductSpecificGamePlayUI::ShowWinBonus(int coins) {
+  Text* label = WinBonusText.Get();
+  if (!label) return;
+  if (coins > 0) label->SetText("Bonus +" + std::to_string(coins));
+  label->GetSceneObject().SetActive(coins > 0);
+}
+
 void CProductSpecificGamePlayUI::HealthLost() {
   if (CHealthUI* h = HealthUI.Get()) h->HealthLost();
 }

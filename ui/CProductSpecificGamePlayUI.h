@@ -34,6 +34,8 @@ class CProductSpecificGamePlayUI : public CGameplayUIBase {
   CAudioVariant GreatPassSound;
   CAudioVariant MissedShotSound;
   CAudioVariant HealthGainSound;
+  // The win card's line for the level's win bonus ("Bonus +250"), hidden when there is none.
+  platform::Ref<Text> WinBonusText;
 
   template <class V>
   void Visit(V& v) {
@@ -51,6 +53,7 @@ class CProductSpecificGamePlayUI : public CGameplayUIBase {
     v("GreatPassSound", GreatPassSound);
     v("MissedShotSound", MissedShotSound);
     v("HealthGainSound", HealthGainSound);
+    v("WinBonusText", WinBonusText);
   }
 
   void Awake() override;
@@ -62,6 +65,8 @@ class CProductSpecificGamePlayUI : public CGameplayUIBase {
   void ShowFailUIs() override;
   void ShowFailedReason(const std::string& text);
   void SetHealth(int health);
+  // Shows "Bonus +N" on the win card, or hides the line for 0.
+  void ShowWinBonus(int coins);
   void HealthLost();
   void HealthGain();
   void StartPointCollectAnim(Vec3 position, int reward, Vec3 screen_offset, bool play_reward_sound, Rgba color);

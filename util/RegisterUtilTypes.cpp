@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/Resources.h"
 #include "platform/core/Input.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/storage/EnumNames.h"
 #include "util/CCoroutineWrapper.h"
+#include "util/CCountries.h"
+#include "util/CCountryCatalogue.h"
 #include "util/CDelayedRunner.h"
 #include "util/CEventTriggerEvent.h"
 #include "util/CEventTriggerInput.h"
@@ -35,4 +38,12 @@ void RegisterUtilTypes() {
   for (int k = 1; k < static_cast<int>(platform::Key::Count); ++k)
     keys.push_back({std::string(platform::KeyName(static_cast<platform::Key>(k))), k});
   platform::EnumNames::RegisterValues(CEventTriggerInput::StaticTypeName(), "ExecuteWhen", std::move(keys));
+
+  // The country catalogue: entries name their country by its code ("CountryCode": "FR").
+  platform::TypeRegistry::Register<CCountries>();
+  platform::Resources::RegisterType<CCountryCatalogue>("CountryCatalogue");
+  std::vector<platform::EnumNames::Entry> codes;
+  for (size_t i = 0; i < kCountryCodeNames.size(); ++i)
+    codes.push_back({kCountryCodeNames[i], static_cast<int64_t>(i + 1)});
+  platform::EnumNames::RegisterValues("*", "CountryCode", codes);
 }

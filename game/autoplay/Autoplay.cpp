@@ -15,8 +15,10 @@
 #include "disc/CDisc.h"
 #include "disc/CDiscLevelProcessor.h"
 #include "disc/CDiscLogicController.h"
+#include "disc/CDiscSlidePredictor.h"
 #include "disc/CGoalPost.h"
 #include "disc/CObstacle.h"
+#include "game/autoplay/MovingHazards.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -34,13 +36,15 @@
 namespace game {
 namespace {
 
-// The disc template's feel (prefabs/disc/Disc.json): drag per second, and friction times gravity.
-constexpr float kDrag = 1.0f;
-constexpr float kFrictionDecel = 0.3f * 9.81f;
 constexpr float kMinSpeed = 2.5f, kMaxSpeed = 10.0f;  // the throw's range: 10 m/s per metre of pull
 constexpr float kDiscRadius = 0.45f;
 constexpr float kDiscY = 0.1f;
 constexpr int kHoldFrames = 8;
+// Against moving hazards: the longest a throw is held for one to pass, what each second of
+// waiting costs a throw's worth, and how many plans in a row may find nothing clear.
+constexpr float kMaxHazardWaitSec = 10.0f;
+constexpr float kWaitPenaltyPerSec = 0.1f;
+constexpr int kMostUnsafePlans = 20;
 constexpr int kMaxThrowsPerLevel = 60;
 
 glm::vec3 Flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
@@ -124,26 +128,16 @@ std::string FormatLevelLine(const AutoplayLevelResult& r) {
 
 AutoplaySystem::AutoplaySystem(AutoplayOptions options) : options_(options) {}
 
-float AutoplaySystem::SlideDistance(float speed) {
-  // dv/dt = -kFrictionDecel - kDrag v until the disc stops.
-  const float a = kFrictionDecel, d = kDrag;
-  return speed / d - (a / (d * d)) * std::log(1.0f + d * speed / a);
-}
+float AutoplaySystem::SlideDistance(float speed) { return CDiscSlidePredictor().SlideDistance(speed); }
 
 float AutoplaySystem::SpeedForDistance(float distance) {
-  float lo = kMinSpeed, hi = kMaxSpeed;
-  if (SlideDistance(lo) >= distance) return lo;
-  if (SlideDistance(hi) <= distance) return hi;
-  for (int i = 0; i < 40; ++i) {
-    const float mid = 0.5f * (lo + hi);
-    (SlideDistance(mid) < distance ? lo : hi) = mid;
-  }
-  return 0.5f * (lo + hi);
+  return CDiscSlidePredictor().SpeedForDistance(distance, kMinSpeed, kMaxSpeed);
 }
 
 void AutoplaySystem::SceneUnloaded(platform::World&) {
   // Everything of the old scene is gone; a throw in hand goes with it.
   disc_ = nullptr;
+  movers_ = MovingHazards{};
   phase_ = Phase::Idle;
 }
 
@@ -257,6 +251,11 @@ void AutoplaySystem::Play(platform::World& world, CDiscLevelProcessor& proc, CGa
     current_.name = name;
     level_start_ = now;
     throws_ = 0;
+    unsafe_plans_ = 0;
+    movers_ = MovingHazards{};
+    formations_.clear();
+    best_rear_along_ = 0.0f;
+    throws_without_progress_ = 0;
     overview_frame_ = -1;
     phase_ = Phase::Idle;
     disc_ = nullptr;
@@ -286,7 +285,10 @@ void AutoplaySystem::Play(platform::World& world, CDiscLevelProcessor& proc, CGa
       }
       plan_ = PlanThrow(world, proc, referee->GetRearMostDiscGameObject());
       platform::SceneObject* disc = plan_.disc.Get();
-      if (!disc) return;
+      if (!disc) {
+        wait_until_ = now + 0.5;  // nothing clear yet: look again soon
+        return;
+      }
       if (!plan_.found)
         platform::Log::DiagWarning("autoplay: no clear throw from " + disc->GetName() + "; trying the straight one");
       if (++throws_ > kMaxThrowsPerLevel) {
@@ -317,7 +319,8 @@ void AutoplaySystem::Play(platform::World& world, CDiscLevelProcessor& proc, CGa
       glm::vec3 aim = p - dir * pull;
       aim.y = kDiscY;
       const glm::vec3 screen = cam->WorldToScreenPoint(aim);
-      if (++hold_frames_ < kHoldFrames) {
+      const int wait_frames = static_cast<int>(std::lround(plan_.wait_sec / std::max(platform::Time::DeltaTime(), 1e-3f)));
+      if (++hold_frames_ < kHoldFrames + wait_frames) {
         platform::Input::QueueMove({screen.x, screen.y});
         return;
       }
@@ -369,9 +372,34 @@ void AutoplaySystem::Play(platform::World& world, CDiscLevelProcessor& proc, CGa
       }
       if (std::getenv("DISCPASS_AUTOPLAY_DEBUG")) {
         const glm::vec3 end = disc_ ? disc_->GetTransform().Position() : glm::vec3(0.0f);
-        std::fprintf(stderr, "autoplay throw (frame %lld): from (%.2f, %.2f) to (%.2f, %.2f) at %.2f m/s%s, stopped at (%.2f, %.2f); pass=%d reward=%d scale=%.3f\n",
+        std::fprintf(stderr, "autoplay throw (frame %lld): from (%.2f, %.2f) to (%.2f, %.2f) at %.2f m/s%s after %.1f s, stopped at (%.2f, %.2f); pass=%d reward=%d scale=%.3f\n",
                      platform::Time::FrameCount(), launch_.x, launch_.z, plan_.target.x, plan_.target.z, plan_.speed, plan_.goal_shot ? " (goal)" : "",
-                     end.x, end.z, saw_pass_ ? 1 : 0, reward, slide_scale_);
+                     plan_.wait_sec, end.x, end.z, saw_pass_ ? 1 : 0, reward, slide_scale_);
+      }
+      {
+        std::array<glm::vec3, 3> formation{};
+        size_t n = 0;
+        for (const auto& d : *proc.DiscGameObjects)
+          if (d && n < 3) formation[n++] = d->GetTransform().Position();
+        if (n == 3) {
+          formations_.push_back(formation);
+          if (formations_.size() > 8) formations_.erase(formations_.begin());
+        }
+        Course course;
+        for (const auto& w : proc.WayPointGameObjects)
+          if (w) course.points.push_back(w->GetTransform().Position());
+        float rear = std::numeric_limits<float>::max();
+        for (size_t i = 0; i < n; ++i) {
+          float along = 0.0f, off = 0.0f;
+          course.Project(formation[i], along, off);
+          rear = std::min(rear, along);
+        }
+        if (n > 0 && rear > best_rear_along_ + 0.3f) {
+          best_rear_along_ = rear;
+          throws_without_progress_ = 0;
+        } else {
+          ++throws_without_progress_;
+        }
       }
       disc_ = nullptr;
       phase_ = Phase::Idle;
@@ -520,6 +548,7 @@ struct Field {
   glm::vec3 goal{0.0f}, goal_right{1, 0, 0}, goal_fwd{0, 0, 1};
   float goal_hx = 0.95f, goal_hz = 0.55f;  // the trigger's half sizes
   bool goal_drifts = false;
+  const MovingHazards* movers = nullptr;  // where they will pass while a disc rests
 
   // A disc there touches the trigger already, so it cannot enter it again.
   bool OverlapsGoal(glm::vec3 p) const {
@@ -555,6 +584,7 @@ struct Field {
     return false;
   }
   bool NearHazard(glm::vec3 p) const {
+    if (movers && !movers->RestClear(p)) return true;
     for (const Hazard& h : hazards)
       if (glm::length(Flat(p - h.centre)) < h.radius + kDiscRadius + 0.3f) return true;
     return false;
@@ -630,6 +660,20 @@ Move Judge(const Field& f, glm::vec3 r, glm::vec3 o1, glm::vec3 o2, glm::vec3 p,
 
 }  // namespace
 
+bool AutoplaySystem::SeenBefore(const std::array<glm::vec3, 3>& formation) const {
+  for (const auto& seen : formations_) {
+    // The same three places in any order, each within a short step.
+    bool all = true;
+    for (const glm::vec3& p : formation) {
+      bool near = false;
+      for (const glm::vec3& q : seen) near = near || glm::length(Flat(p - q)) < 0.35f;
+      all = all && near;
+    }
+    if (all) return true;
+  }
+  return false;
+}
+
 AutoplaySystem::Plan AutoplaySystem::PlanThrow(platform::World& world, CDiscLevelProcessor& proc,
                                                platform::SceneObject* rear) {
   Plan best;
@@ -642,6 +686,15 @@ AutoplaySystem::Plan AutoplaySystem::PlanThrow(platform::World& world, CDiscLeve
   if (discs.size() != 3) return StraightThrow(proc, discs, rear);
 
   Field f;
+  // Hazards that say where they will be are planned against in time; the still ones by place.
+  MovingHazards& movers = movers_;
+  {
+    std::vector<platform::SceneObject*> grounds;
+    Collect(proc.GetSceneObject(), "Ground", grounds);
+    if (platform::Collider* g = grounds.empty() ? nullptr : grounds.front()->GetComponent<platform::Collider>())
+      movers.Gather(proc.GetSceneObject(), g->WorldBounds().Min(), g->WorldBounds().Max());
+    if (!movers.Empty()) f.movers = &movers;
+  }
   for (const auto& w : proc.WayPointGameObjects)
     if (w) f.course.points.push_back(w->GetTransform().Position());
   f.goal_along = f.course.Length();
@@ -649,10 +702,12 @@ AutoplaySystem::Plan AutoplaySystem::PlanThrow(platform::World& world, CDiscLeve
   {
     std::vector<platform::SceneObject*> bombs;
     Collect(level, "Bomb", bombs);
-    for (platform::SceneObject* b : bombs) f.hazards.push_back({b->GetTransform().Position(), 0.5f});
+    for (platform::SceneObject* b : bombs)
+      if (!movers.Owns(*b)) f.hazards.push_back({b->GetTransform().Position(), 0.5f});
     std::vector<CObstacle*> obstacles;
     CollectComponents(level, obstacles);
     for (CObstacle* o : obstacles) {
+      if (movers.Owns(o->GetSceneObject())) continue;
       float reach = 0.6f;
       if (auto* c = o->GetSceneObject().GetComponent<platform::Collider>()) {
         const glm::vec3 e = c->WorldBounds().extents;
@@ -684,14 +739,29 @@ AutoplaySystem::Plan AutoplaySystem::PlanThrow(platform::World& world, CDiscLeve
   auto physically_clear = [&](glm::vec3 a, glm::vec3 b) {
     if (!physics) return true;
     const glm::vec3 lift(0, kDiscY, 0);
-    if (physics->CheckCapsule(Flat(a) + lift, Flat(b) + lift, kDiscRadius + 0.05f, solid, platform::QueryTriggers::Ignore))
-      return false;
+    if (movers.Empty()) {
+      if (physics->CheckCapsule(Flat(a) + lift, Flat(b) + lift, kDiscRadius + 0.05f, solid, platform::QueryTriggers::Ignore))
+        return false;
+    } else {
+      // Where the movers stand now says nothing of where they will be when the disc passes.
+      physics->OverlapCapsule(Flat(a) + lift, Flat(b) + lift, kDiscRadius + 0.05f, hits_, solid,
+                              platform::QueryTriggers::Ignore);
+      for (platform::Collider* c : hits_)
+        if (!movers.Owns(c->GetSceneObject())) return false;
+    }
     if (physics->CheckSphere(Flat(b) + lift, kDiscRadius + 0.5f, walls)) return false;
     return physics->Raycast(Flat(b) + glm::vec3(0, 2.0f, 0), glm::vec3(0, -1, 0), 4.0f, ground);
   };
 
   std::vector<glm::vec3> first, second;
   float best_score = -std::numeric_limits<float>::max();
+  // With moving hazards every clear throw is kept, then timed: the best once waiting is paid for.
+  struct Timed {
+    MovingHazards::Candidate throw_;
+    platform::SceneObject* disc;
+    bool wins;
+  };
+  std::vector<Timed> timed;
   for (int pass = 0; pass < 2 && !best.found; ++pass) {
     const float margin = pass == 0 ? 0.1f : 0.01f;
     for (size_t k = 0; k < 3; ++k) {
@@ -721,6 +791,18 @@ AutoplaySystem::Plan AutoplaySystem::PlanThrow(platform::World& world, CDiscLeve
         }
         if (discs[k] == rear) score += 0.5f;  // the rear disc, other things equal
         if (discs[k] == unmoved_.Get()) score -= 500.0f;
+        if (!m.wins && SeenBefore({o1, o2, p})) score -= 50.0f;  // back to where it stood: no progress
+        if (!m.wins && throws_without_progress_ >= 4) {
+          // Stuck for a while: a throw back down the course only goes round the same loop again.
+          float along_r = 0.0f, along_p = 0.0f, off = 0.0f;
+          f.course.Project(r, along_r, off);
+          f.course.Project(p, along_p, off);
+          if (along_p < along_r - 0.2f) score -= 30.0f;
+        }
+        if (!movers.Empty()) {
+          timed.push_back({{r, p, SpeedForDistance(glm::length(Flat(p - r)) / slide_scale_), score}, discs[k], m.wins});
+          continue;
+        }
         if (score > best_score) {
           best_score = score;
           best.found = true;
@@ -731,8 +813,33 @@ AutoplaySystem::Plan AutoplaySystem::PlanThrow(platform::World& world, CDiscLeve
         }
       }
     }
+    if (!timed.empty()) {
+      std::vector<MovingHazards::Candidate> throws;
+      throws.reserve(timed.size());
+      for (const Timed& t : timed) throws.push_back(t.throw_);
+      // The disc leaves in the physics step after the release, which comes after the drag.
+      const float delay = static_cast<float>(kHoldFrames + 1) * platform::Time::DeltaTime();
+      const MovingHazards::Choice choice =
+          movers.Choose(CDiscSlidePredictor(), throws, delay, kMaxHazardWaitSec, 0.1f, kWaitPenaltyPerSec);
+      if (choice.index >= 0) {
+        const MovingHazards::Candidate& c = throws[static_cast<size_t>(choice.index)];
+        best.found = true;
+        best.goal_shot = timed[static_cast<size_t>(choice.index)].wins;
+        best.disc = timed[static_cast<size_t>(choice.index)].disc;
+        best.target = c.to;
+        best.speed = c.speed;
+        best.wait_sec = choice.wait_sec;
+      }
+      timed.clear();
+    }
   }
-  if (!best.found) return StraightThrow(proc, discs, rear);
+  if (!best.found) {
+    // Every line would meet a moving hazard within the wait: look again a little later rather
+    // than throw into one, and only after long enough take the plain throw.
+    if (!movers.Empty() && ++unsafe_plans_ < kMostUnsafePlans) return Plan{};
+    return StraightThrow(proc, discs, rear);
+  }
+  unsafe_plans_ = 0;
   return best;
 }
 

@@ -7,6 +7,7 @@
 //
 // Input goes in at the frame's input phase (before the snapshot), as the input script's does, so
 // every component sees it exactly like a finger's.
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/World.h"
 #include "disc/CDiscLevelProcessor.h"
+#include "game/autoplay/MovingHazards.h"
 
 class CDiscLevelProcessor;
 class CGameManagerBase;
@@ -68,6 +70,7 @@ class AutoplaySystem final : public platform::FrameSystem {
     glm::vec3 target{0.0f};
     float speed = 0.0f;
     bool goal_shot = false;
+    float wait_sec = 0.0f;  // held this much longer, for a moving hazard to pass
     platform::Ref<platform::SceneObject> disc;  // the disc to throw
   };
 
@@ -86,6 +89,7 @@ class AutoplaySystem final : public platform::FrameSystem {
   Plan StraightThrow(CDiscLevelProcessor& proc, const std::vector<platform::SceneObject*>& discs,
                      platform::SceneObject* rear) const;
   int ActiveCoins(platform::World& world) const;
+  bool SeenBefore(const std::array<glm::vec3, 3>& formation) const;
 
   AutoplayOptions options_;
   Phase phase_ = Phase::Idle;
@@ -110,6 +114,14 @@ class AutoplaySystem final : public platform::FrameSystem {
   Plan plan_;
   int hold_frames_ = 0;
   int throws_ = 0;
+  int unsafe_plans_ = 0;  // plans in a row that found no throw clear of the moving hazards
+  MovingHazards movers_;  // of the level being played; where they pass is kept for the level
+  // The formations the level's throws have left, most recent last: a throw that would only bring
+  // one back is going round in circles.
+  std::vector<std::array<glm::vec3, 3>> formations_;
+  // How far along the course the rear disc has come at best, and the throws since it last did.
+  float best_rear_along_ = 0.0f;
+  int throws_without_progress_ = 0;
   bool saw_pass_ = false;
   bool saw_moving_ = false;
   glm::vec3 launch_{0.0f};

@@ -46,6 +46,7 @@ GameRun RunAutoplay(const std::string& extra = "") {
   }
   const int status = pclose(p);
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::filesystem::remove_all(data);
   return run;
 }
 
@@ -103,11 +104,13 @@ TEST(AutoplayRun, WinsEveryAuthoredLevel) {
   }
   const std::vector<std::string> expected = {"Scene01/Level01", "Scene01/Level02", "Scene01/Level03", "Scene01/Level04",
                                              "Scene01/Level05", "Scene02/Level06", "Scene02/Level07", "Scene02/Level08",
-                                             "Scene02/Level09", "Scene02/Level10"};
+                                             "Scene02/Level09", "Scene02/Level10",
+                                             // The patrolling bombs, sliding blocks and coin train.
+                                             "Scene03/Level11", "Scene03/Level12", "Scene03/Level13"};
   EXPECT_EQ(names, expected);
   std::smatch s;
   ASSERT_TRUE(std::regex_match(run.lines.back(), s, kSummary)) << run.lines.back();
-  EXPECT_EQ(std::stoi(s[1]), 10);
+  EXPECT_EQ(std::stoi(s[1]), static_cast<int>(expected.size()));
   EXPECT_EQ(std::stoi(s[2]), won);
   EXPECT_EQ(std::stoi(s[3]), failed);
   EXPECT_EQ(std::stoll(s[4]), coins);

@@ -1,0 +1,3 @@
+#pragma once
+
+enum class EGender : int { Male = 0, Female = 1 };
