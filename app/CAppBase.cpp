@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "foundation/CDebugKeys.h"
 #include "app/CSceneManagerBase.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -61,6 +62,9 @@ void CAppBase::EnterMainMenu() {
   if (!ui) return;
   ui->EnterMainMenu();
   if (CUserPersistentData* ud = UserPersistentData.Get()) ui->SetMainMenuTotalCoins(ud->GetTotalCoins());
+  // The level PLAY starts, numbered as the HUD numbers it.
+  const CSceneManagerBase* sm = CSceneManagerBase::Instance.Get();
+  ui->SetMainMenuLevel(sm ? sm->GetLevelIndex() : (LevelManager ? LevelManager->LevelInScene + 1 : 1));
 }
 
 void CAppBase::EnterRestartMenu() {
@@ -155,6 +159,12 @@ void CAppBase::OnNextLevelClicked() {
   if (CGameManagerBase* gm = GameManager.Get()) gm->ReturnedToMainMenu();
 }
 
+void CAppBase::QuitToMainMenu() {
+  EndLevelImmadiate();
+  AppState = EAppState::MainMenu;
+  if (CGameManagerBase* gm = GameManager.Get()) gm->ReturnedToMainMenu();
+}
+
 void CAppBase::OnNextLevelWithWithMultipliedCoinClicked() {
   if (CLevelManagerBase* lm = LevelManager.Get()) lm->NextLevel();
   CGameManagerBase* gm = GameManager.Get();
@@ -185,7 +195,7 @@ void CAppBase::ChangeNextLevel() {
   using platform::Input;
   using platform::Key;
   CLevelManagerBase* lm = LevelManager.Get();
-  if (!lm) return;
+  if (!lm || !CDebugKeys::Enabled()) return;
   const int in_scene = lm->GetLevelInScene();
   const int max = lm->GetMaxLevelCount();
   if (Input::GetKeyDown(Key::N)) {

@@ -42,6 +42,9 @@ class CAppBase : public platform::Component {
   virtual void PassLevel();
   virtual void StartPlay();
   virtual void OnReviveClicked() {}
+  // Leaves the level being played for the main menu (the pause panel's Quit); the same level
+  // plays again from PLAY.
+  virtual void QuitToMainMenu();
   void OnShowInventoryClicked();
   void OnInventoryCloseClicked();
   // Debug level selection with N and B; nothing calls it by itself.

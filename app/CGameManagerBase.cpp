@@ -110,6 +110,7 @@ void CGameManagerBase::GameManagerStateMachine() {
 }
 
 void CGameManagerBase::RunGame() {
+  if (IsPaused) return;  // the pause panel: no pointer, no rules, until it is closed
   GetInputs();
   AdjustCam();
   ProcessFeverMode();

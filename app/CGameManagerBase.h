@@ -38,6 +38,7 @@ class CGameManagerBase : public platform::Component {
   platform::Ref<CUserPersistentData> UserPersistentData;
   CTickTock EndGameTimer;
   bool IsInFeverMode = false;
+  bool IsPaused = false;  // set by the pause panel: the running level reads no input and runs no rules
   EMouseState MouseState = EMouseState::Idle;
   Vec3 MousePosRef{0.0f};
   Vec3 MousePrevPos{0.0f};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "foundation/CDebugKeys.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -73,7 +74,7 @@ void CSceneManagerBase::ChangeSceneInd() {
   using platform::Input;
   using platform::Key;
   const int n = static_cast<int>(ScenesNames.size()) - 1;  // the last game scene's build index
-  if (n < 1) return;
+  if (n < 1 || !CDebugKeys::Enabled()) return;
   int next_ind = 0;
   if (Input::GetKeyDown(Key::N)) {
     next_ind = (CurrentSceneInd + 1) % (n + 1);

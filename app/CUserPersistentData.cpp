@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/CDebugKeys.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/storage/SettingsStore.h"
@@ -107,6 +108,7 @@ void CUserPersistentData::BookCoins(int val) {
 void CUserPersistentData::Update() {
   using platform::Input;
   using platform::Key;
+  if (!CDebugKeys::Enabled()) return;
   if (Input::GetKey(Key::R) && Input::GetKey(Key::T) && Timer.Tock() > 5.0f) {
     Reset();
     Timer.Tick();

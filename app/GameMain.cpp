@@ -10,8 +10,14 @@
 #include <memory>
 #include <set>
 
+#include "app/CrashContextSystem.h"
+#include "app/DebugCrashTrigger.h"
+#include "app/LevelCheck.h"
+#include "app/LevelWatcher.h"
 #include "app/RegisterApp.h"
+#include "app/SceneErrorCard.h"
 #include "debug/RegisterDebugTypes.h"
+#include "foundation/CDebugKeys.h"
 #include "foundation/Register.h"
 #include "guidance/RegisterGuidanceTypes.h"
 #include "motion/RegisterMotionTypes.h"
@@ -22,10 +28,15 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Clock.h"
 #include "platform/core/FrameTimer.h"
+#include "platform/core/CrashReporter.h"
 #include "platform/core/Input.h"
 #include "platform/core/InputScript.h"
 #include "platform/core/Log.h"
+#include "platform/core/LogTail.h"
 #include "platform/core/Random.h"
+#include "platform/core/Replay.h"
+#include "platform/core/ReplayPlayer.h"
+#include "platform/core/ReplayRecorder.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/device/Haptics.h"
@@ -82,10 +93,39 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
   app.add_flag("--show-touches", out.show_touches,
                "Draw a hand wherever the pointer presses, drags and releases (captures, demos, the autoplay)");
   app.add_flag("--gles", out.gles, "Render through an OpenGL ES 3.0 context (as phones and the web do)");
+  // ---- Record, replay, check, watch ----
+  app.add_option("--record", out.record, "Write a replay of this run to FILE as it plays");
+  app.add_option("--replay", out.replay, "Play back a replay (--record, a crash report's replay.txt)")
+      ->check(CLI::ExistingFile);
+  app.add_flag("--check", out.check,
+               "Load every scene, prefab, material and the project file without playing; print every problem");
+  app.add_flag("--watch", out.watch, "Reload the current level when a scene, prefab or material under the assets changes");
+#ifndef NDEBUG
+  app.add_option("--debug-crash", out.debug_crash,
+                 "Debug builds: pressing F12 crashes the game (segv, abort, throw or check) to try the crash report")
+      ->check(CLI::IsMember({"segv", "abort", "throw", "check"}));
+#endif
   app.add_flag("--frame-stats", out.frame_stats, "At the end, print the frames' median and 90th-percentile time");
+  app.add_flag("--debug-keys", out.debug_keys,
+               "Let the development key chords work (N/B change the level, Shift+C adds coins, R+T wipes the data)");
   if (setup.add_options) setup.add_options(app, out);
   try {
     app.parse(argc, argv);
+    if (!out.replay.empty() && !out.input_script.empty())
+      throw CLI::ValidationError("--replay", "a replay is the run's input; it cannot be played with --input-script");
+    // What shapes this run goes into its replay: the framework's own such options and the game's.
+    std::vector<std::string> shaping = {"--show-touches", "--debug-crash", "--debug-keys"};
+    shaping.insert(shaping.end(), setup.replayed_options.begin(), setup.replayed_options.end());
+    out.replayed_words.clear();
+    for (const std::string& name : shaping) {
+      const CLI::Option* opt = app.get_option_no_throw(name);
+      if (!opt || opt->count() == 0) continue;
+      if (opt->get_type_size_max() == 0) {
+        out.replayed_words.push_back(name);
+        continue;
+      }
+      for (const std::string& value : opt->results()) out.replayed_words.push_back(name + "=" + value);
+    }
     if (!screen.empty()) {
       int w = 0, h = 0;
       char x = 0, extra = 0;
@@ -182,14 +222,47 @@ namespace {
 
 // Everything one run owns, in the order it is made; torn down in reverse after the world has
 // destroyed its objects with every system still attached.
+// A data folder of the replay's own, made fresh and removed when the run ends.
+struct ReplayDataFolder {
+  std::filesystem::path path;
+  bool Make(const std::string& program) {
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) return false;
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    for (int i = 0; i < 100; ++i) {
+      std::filesystem::path p = base / (program + "-replay-" + std::to_string(stamp) + "-" + std::to_string(i));
+      if (std::filesystem::create_directory(p, ec)) {
+        path = p;
+        return true;
+      }
+    }
+    return false;
+  }
+  ~ReplayDataFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+};
+
 struct Runtime {
+  ReplayDataFolder replay_data;  // first made, last removed
   std::unique_ptr<platform::Folders> folders;
   std::unique_ptr<platform::SettingsStore> settings;
   std::unique_ptr<platform::Resources> resources;
   std::unique_ptr<platform::HapticsBackend> haptics;
   platform::ProjectSettings project;
   std::unique_ptr<platform::SceneLoader> loader;
+  // Both outlive the world, whose clock reads them.
+  std::unique_ptr<platform::ReplayPlayer> player;
+  std::unique_ptr<platform::ReplayRecorder> recorder;
   std::unique_ptr<platform::World> world;
+  std::unique_ptr<CrashContextSystem> crash_context;
+  std::unique_ptr<SceneErrorCard> error_card;
+  std::unique_ptr<LevelWatcher> watcher;
+#ifndef NDEBUG
+  std::unique_ptr<DebugCrashTrigger> crash_trigger;
+#endif
   std::unique_ptr<platform::PhysicsWorld> physics;
   std::unique_ptr<platform::AudioSystem> audio;
   std::unique_ptr<platform::RenderSystem> renderer;
@@ -204,6 +277,14 @@ struct Runtime {
     if (game) game->RemoveSystems();
     game.reset();
     script.reset();
+    if (world && player) world->RemoveSystem(*player);
+    if (world && recorder) world->RemoveSystem(*recorder);
+    if (world && crash_context) world->RemoveSystem(*crash_context);
+    if (world && error_card) world->RemoveSystem(*error_card);
+    if (world && watcher) world->RemoveSystem(*watcher);
+#ifndef NDEBUG
+    if (world && crash_trigger) world->RemoveSystem(*crash_trigger);
+#endif
     renderer.reset();
     audio.reset();
     physics.reset();
@@ -212,6 +293,21 @@ struct Runtime {
     platform::ui::SpriteLibrary::SetLoader(nullptr);
   }
 };
+
+// A replay starts from the stored settings the recorded run found; a data folder named with
+// --data-dir that already holds settings is left as it is (never overwrite a player's coins).
+void StartFromRecordedSettings(const platform::Replay& replay, platform::SettingsStore& store) {
+  const auto& recorded = replay.Header().settings;
+  if (!store.AllEntries().empty()) {
+    if (!recorded.empty())
+      platform::Log::DiagWarning("replay: the data folder already holds stored settings; the replay starts from them, "
+                                 "not from the recorded ones, so it may play differently");
+    return;
+  }
+  std::vector<platform::SettingsStore::Entry> entries;
+  for (const auto& [key, value] : recorded) entries.push_back({key, value});
+  if (!entries.empty()) store.SetInts(entries);
+}
 
 bool HoldsProject(const std::filesystem::path& folder) {
   std::error_code ec;
@@ -248,6 +344,30 @@ std::optional<std::filesystem::path> FindAssets(const GameOptions& options, cons
 int Main(int argc, const char* const* argv, const GameSetup& setup) {
   GameOptions options;
   if (auto code = ParseCommandLine(argc, argv, options, setup)) return *code;
+  if (!options.replay.empty()) {
+    // The options the recorded run was shaped by are given again, as if on this command line
+    // (those it names itself stay as they are).
+    std::vector<std::string> recorded;
+    try {
+      recorded = platform::Replay::Load(options.replay).Header().options;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s: %s\n", setup.name.c_str(), e.what());
+      return kExitBadStart;
+    }
+    if (!recorded.empty()) {
+      std::vector<std::string> words(argv, argv + argc);
+      const auto name_of = [](const std::string& w) { return w.substr(0, w.find('=')); };
+      for (const std::string& w : recorded) {
+        const bool named = std::any_of(words.begin() + 1, words.end(),
+                                       [&](const std::string& given) { return name_of(given) == name_of(w); });
+        if (!named) words.push_back(w);
+      }
+      std::vector<const char*> args;
+      for (const std::string& w : words) args.push_back(w.c_str());
+      options = GameOptions{};
+      if (auto code = ParseCommandLine(static_cast<int>(args.size()), args.data(), options, setup)) return *code;
+    }
+  }
   return RunGame(options, setup);
 }
 
@@ -261,11 +381,19 @@ int RunGame(const GameOptions& given, const GameSetup& setup) {
   page_options = given;
   if (page_options.data_dir.empty()) page_options.data_dir = platform::web::kDataFolder;
   if (page_options.assets_dir.empty()) page_options.assets_dir = platform::web::kAssetsFolder;
-  const GameOptions& options = page_options;
+  GameOptions& options = page_options;
   platform::web::WebStorage::SyncAfterEveryCommit();
 #else
-  const GameOptions& options = given;
+  GameOptions own_options = given;
+  GameOptions& options = own_options;
 #endif
+  if (options.check) {
+    // The check plays nothing a player sees and nothing that differs between runs: headless, the
+    // fixed step and seed the autoplay wins under, and a data folder of its own.
+    options.headless = true;
+    if (!options.fixed_dt) options.fixed_dt = 0.02;
+    if (!options.seed) options.seed = 1;
+  }
   std::vector<platform::LogSink*> added_sinks;
   struct SinkGuard {
     std::vector<platform::LogSink*>& sinks;
@@ -282,12 +410,17 @@ int RunGame(const GameOptions& given, const GameSetup& setup) {
       return kExitBadStart;
     }
   }
+  // The last lines of the log go into a crash report; with a sink of its own the log would stop
+  // going to stderr, so that one is added too.
+  if (added_sinks.empty()) added_sinks.push_back(&Log::AddSink(std::make_unique<platform::StreamLogSink>(stderr)));
+  auto& log_tail = static_cast<platform::LogTail&>(*added_sinks.emplace_back(&Log::AddSink(std::make_unique<platform::LogTail>())));
   RegisterFrameworkTypes();
   {
     static std::set<std::string> registered;
     if (setup.register_types && registered.insert(setup.name).second) setup.register_types();
   }
   CObjectPoolingSystem::KeepLogOn = options.keep_log;
+  CDebugKeys::SetEnabled(options.debug_keys);  // every run says, so one in-process run never leaks it into the next
 
   std::vector<std::filesystem::path> looked_in;
   std::optional<std::filesystem::path> assets = FindAssets(options, setup, &looked_in);
@@ -306,11 +439,26 @@ int RunGame(const GameOptions& given, const GameSetup& setup) {
   std::unique_ptr<platform::FrameTimer> own_timer;  // outlives the world that calls it
   auto runtime = std::make_unique<Runtime>();
   Runtime& rt = *runtime;
+  std::optional<platform::Replay> replay;
+  if (!options.replay.empty()) {
+    try {
+      replay = platform::Replay::Load(options.replay);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "%s: %s\n", setup.name.c_str(), e.what());
+      return kExitBadStart;
+    }
+  }
   try {
     std::filesystem::path data_dir = options.data_dir;
+    if (data_dir.empty() && (replay || options.check)) {
+      // A replay or a check must not read or change the player's own stored settings.
+      if (!rt.replay_data.Make(setup.name)) throw std::runtime_error("no temporary folder for the replay's data");
+      data_dir = rt.replay_data.path;
+    }
     if (data_dir.empty()) data_dir = platform::Folders::DefaultDataFolder(setup.name, setup.organization);
     rt.folders = std::make_unique<platform::Folders>(data_dir, *assets);
     rt.settings = std::make_unique<platform::SettingsStore>(rt.folders->Data() / "settings.db");
+    if (replay) StartFromRecordedSettings(*replay, *rt.settings);
     rt.resources = std::make_unique<platform::Resources>(rt.folders->Assets() / "Resources");
     rt.resources->AddSynthesisedSounds();
     RegisterMaterialFiles(*rt.resources);
@@ -324,6 +472,15 @@ int RunGame(const GameOptions& given, const GameSetup& setup) {
     std::fprintf(stderr, "%s: %s\n", setup.name.c_str(), e.what());
     return kExitBadStart;
   }
+  // Crash reports go under the data folder; tell of those earlier runs left.
+  platform::CrashReporter::Install(rt.folders->Data(), setup.name + " " + setup.version);
+  platform::CrashReporter::SetLogTail(&log_tail);
+  struct CrashGuard {
+    ~CrashGuard() { platform::CrashReporter::Uninstall(); }
+  } crash_guard;
+  for (const std::filesystem::path& report : platform::CrashReporter::TakeUntoldReports(rt.folders->Data()))
+    Log::DiagWarning("an earlier run crashed: its report is in '" + report.string() +
+                     "' (report.txt says what happened; --replay " + (report / "replay.txt").string() + " plays it again)");
   rt.haptics = platform::Haptics::CreateForThisDevice();
   platform::Haptics::SetBackend(rt.haptics.get());
 
@@ -333,23 +490,85 @@ int RunGame(const GameOptions& given, const GameSetup& setup) {
   } catch (const std::exception& e) {
     // A broken project file is not something to play around: say what is wrong and stop.
     std::fprintf(stderr, "%s: %s\n", setup.name.c_str(), e.what());
+    if (options.check) {
+      std::printf("%s\ncheck: 1 problem, in the project file (nothing else can be checked without it)\n", e.what());
+      return kExitFailed;
+    }
     return kExitBadStart;
+  }
+  if (options.check) {
+    const LevelCheck::Result result = LevelCheck::Run(rt.folders->Assets(), *rt.resources, rt.project);
+    for (const std::string& problem : result.problems) std::printf("%s\n", problem.c_str());
+    std::printf("%s\n", LevelCheck::Summary(result).c_str());
+    std::fflush(stdout);
+    if (!result.problems.empty()) return kExitFailed;
+  }
+
+  uint64_t seed = options.seed ? *options.seed
+                               : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  platform::ScreenSize screen{options.screen_width, options.screen_height};
+  if (replay) {
+    const platform::ReplayHeader& h = replay->Header();
+    if (h.program != setup.name || h.version != setup.version)
+      Log::DiagWarning("replay: " + replay->FileName() + " was recorded by " + h.program + " " + h.version +
+                       "; this is " + setup.name + " " + setup.version + ", so it may play differently");
+    seed = h.seed;
+    screen = h.screen;
+    rt.player = std::make_unique<platform::ReplayPlayer>(std::move(*replay));
+    replay.reset();
+    Log::DiagInfo("replay: " + rt.player->GetReplay().FileName() + ", " +
+                  std::to_string(rt.player->GetReplay().Frames().size()) + " frames");
+  }
+
+  // The recorder runs in every run: its ring is the replay a crash report carries.
+  {
+    platform::ReplayHeader header;
+    header.program = setup.name;
+    header.version = setup.version;
+    header.seed = seed;
+    header.screen = screen;
+    header.options = options.replayed_words;
+    header.settings = rt.settings->AllEntries();
+    rt.recorder = std::make_unique<platform::ReplayRecorder>(std::move(header));
+    platform::CrashReporter::SetReplaySource(rt.recorder.get());
+    if (!options.record.empty()) {
+      try {
+        rt.recorder->StreamTo(options.record);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", setup.name.c_str(), e.what());
+        return kExitBadStart;
+      }
+      Log::DiagInfo("recording the run to '" + options.record + "'");
+    }
   }
 
   std::unique_ptr<platform::Clock> clock;
-  if (options.fixed_dt) {
+  if (rt.player) {
+    // In a window at the recorded pace; headless as fast as it goes.
+    clock = rt.player->MakeClock(!options.headless);
+  } else if (options.fixed_dt) {
     clock = std::make_unique<platform::FixedClock>(*options.fixed_dt);
   } else {
     clock = std::make_unique<platform::RealClock>();
   }
-  rt.world = std::make_unique<platform::World>(std::move(clock));
+  rt.world = std::make_unique<platform::World>(rt.recorder->Wrap(std::move(clock)));
   platform::World& world = *rt.world;
-  platform::Input::SetScreen({options.screen_width, options.screen_height});
+  world.AddSystem(*rt.recorder);
+  rt.crash_context = std::make_unique<CrashContextSystem>();
+  world.AddSystem(*rt.crash_context);
+  rt.error_card = std::make_unique<SceneErrorCard>();
+  world.AddSystem(*rt.error_card);
+#ifndef NDEBUG
+  if (!options.debug_crash.empty()) {
+    rt.crash_trigger = std::make_unique<DebugCrashTrigger>(options.debug_crash);
+    world.AddSystem(*rt.crash_trigger);
+    Log::DiagWarning("--debug-crash " + options.debug_crash + ": F12 crashes the game on purpose");
+  }
+#endif
+  platform::Input::SetScreen(screen);
   platform::Time::SetFixedDeltaTime(rt.project.fixed_step);
   platform::Layers::SetNames(rt.project.layers);
 
-  uint64_t seed = options.seed ? *options.seed
-                               : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   platform::Random::Seed(seed);
   Log::DiagInfo("random seed " + std::to_string(seed));
   platform::FrameTimer* timer = options.frame_timer;
@@ -414,6 +633,11 @@ int RunGame(const GameOptions& given, const GameSetup& setup) {
     if (std::optional<int> code = setup.start(*rt.game)) return *code;
   }
 
+  // Last: it stands in for every other input source of the frame.
+  if (rt.player) world.AddSystem(*rt.player);
+  // The check is done, unless the game plays on by itself (the autoplay plays every level).
+  if (options.check && !rt.game->EndsByItself()) return kExitOk;
+
   if (!rt.game->BuildListSkipped()) {
     rt.loader = std::make_unique<platform::SceneLoader>(rt.folders->Assets(), rt.resources.get(), &rt.project);
     world.SetBuildList(rt.loader->BuildList(rt.project));
@@ -424,6 +648,14 @@ int RunGame(const GameOptions& given, const GameSetup& setup) {
       } catch (const std::exception& e) {
         Log::DiagError(std::string("--show-touches: ") + e.what());
       }
+    }
+    if (options.watch) {
+      platform::Resources* resources = rt.resources.get();
+      rt.watcher = std::make_unique<LevelWatcher>(rt.folders->Assets(), *rt.loader, *rt.resources, rt.project, [resources] {
+        resources->ForgetFiles();
+        RegisterMaterialFiles(*resources);
+      });
+      world.AddSystem(*rt.watcher);
     }
     if (world.SceneCount() == 0) Log::DiagInfo("the build list is empty: running an empty world");
     else world.LoadScene(0);
@@ -441,7 +673,7 @@ int RunGame(const GameOptions& given, const GameSetup& setup) {
   });
   return kExitOk;
 #endif
-  if (frames < 0 && options.headless && !rt.script && !rt.game->EndsByItself()) {
+  if (frames < 0 && options.headless && !rt.script && !rt.player && !rt.game->EndsByItself()) {
     Log::DiagInfo("headless with no --frames and no input script: running 600 frames");
     frames = 600;
   }
@@ -455,10 +687,11 @@ int RunGame(const GameOptions& given, const GameSetup& setup) {
     world.Run(frames);
   }
   rt.renderer->Finish();
+  rt.recorder->FinishStream(rt.recorder->FramesRecorded());
   if (own_timer)
     std::printf("frames: %zu timed (after the first 60), median %.2f ms, 90th percentile %.2f ms\n", own_timer->Count(),
                 own_timer->MedianSeconds() * 1e3, own_timer->PercentileSeconds(0.9) * 1e3);
-  Log::DiagInfo("ran " + std::to_string(platform::Time::FrameCount() + 1) + " frames, game time " +
+  Log::DiagInfo("ran " + std::to_string(rt.recorder->FramesRecorded()) + " frames, game time " +
                 platform::NumberText(platform::Time::Now()) + " s");
   return world.QuitCode();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 class FrameTimer;
@@ -31,6 +32,17 @@ struct GameOptions {
   bool draws_pictures = false;
   bool frame_stats = false;        // print the frames' median and 90th-percentile time at the end
   platform::FrameTimer* frame_timer = nullptr;  // set (benchmarks): times the frames; outlives the run
+
+  // ---- Record, replay, check, watch (docs/replay-format.md, docs/command-line.md) ----
+  std::string record;              // --record FILE: the replay of this run, written as it plays
+  std::string replay;              // --replay FILE: play a recorded run back
+  bool check = false;              // --check: load every asset of the build list and report each problem
+  bool watch = false;              // --watch: reload the current level when a file under the assets changes
+  std::string debug_crash;         // debug builds: --debug-crash KIND arms the F12 crash trigger
+  // The words of this command line that shape a run (e.g. "--show-touches"), so its replay gives
+  // them again.
+  std::vector<std::string> replayed_words;
+  bool debug_keys = false;         // the development key chords (level keys, coins, wiping the store)
 };
 
 }  // namespace game

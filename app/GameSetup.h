@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/GameOptions.h"
 #include "app/GameRun.h"
@@ -34,6 +35,10 @@ struct GameSetup {
   // Once the world and the framework's systems exist, before the build list is loaded. A code
   // returned ends the run at once with it (the hook has said why).
   std::function<std::optional<int>(GameRun& run)> start;
+  // The game's own options that shape a run (a world of its own, say), recorded in every replay and
+  // given again when it is played; options whose effect reaches the game only as input (an
+  // autoplay) stay out.
+  std::vector<std::string> replayed_options;
 };
 
 }  // namespace game

@@ -4,15 +4,23 @@
 // interface. A second case holds the pointer on a disc and aims every frame (the three lines).
 // The discs carry no hit-effect templates, so wall and disc hits spawn nothing; a disc stopped by
 // a corner is pushed again every half second. Prints the heap allocations of the measured frames,
-// in which nothing is spawned or started (aim: 0).
+// in which nothing is spawned or started (aim: 0). The aiming case is measured once more with the
+// replay recorder on, as every run has it, writing a replay file as --record does: the ratio of the
+// two and the recorded frames' allocations are printed (aim: a few percent, 0); and once with the
+// ring only, as a run without --record has it.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <new>
 #include <string>
+
+#include <unistd.h>
 
 #include <glm/geometric.hpp>
 
@@ -41,6 +49,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/ReplayRecorder.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CylinderCollider.h"
@@ -78,7 +87,12 @@ constexpr float kDiscY = 0.1f;
 // coins, obstacles and a drifting goal post.
 class RunningLevel {
  public:
-  RunningLevel() : world_(std::make_unique<platform::FixedClock>(kFrame)) {
+  // With a recorder, the world's clock is the recorder's and the recorder takes its turn in the frame.
+  explicit RunningLevel(platform::ReplayRecorder* recorder = nullptr)
+      : world_(recorder ? recorder->Wrap(std::make_unique<platform::FixedClock>(kFrame))
+                        : std::make_unique<platform::FixedClock>(kFrame)),
+        recorder_(recorder) {
+    if (recorder) world_.AddSystem(*recorder);
     RegisterAppTypes();
     RegisterDiscTypes();
     RegisterDiscUiTypes();
@@ -100,6 +114,7 @@ class RunningLevel {
     Build();
   }
   ~RunningLevel() {
+    if (recorder_) world_.RemoveSystem(*recorder_);
     world_.RemoveSystem(*renderer_);
     world_.RemoveSystem(physics_);
     CSOA::Reset();
@@ -301,14 +316,24 @@ class RunningLevel {
   platform::PhysicsWorld physics_;
   std::unique_ptr<platform::RenderSystem> renderer_;
   platform::World world_;
+  platform::ReplayRecorder* recorder_ = nullptr;
   platform::Camera* camera_ = nullptr;
   CProductSpecificGameManager* gm_ = nullptr;
   CProductSpecificLevelObject* level_ = nullptr;
   CDiscLevelProcessor* processor_ = nullptr;
 };
 
+double ThreadCpuNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
 long long g_running_allocations = -1;
 long long g_aiming_allocations = -1;
+long long g_recorded_allocations = -1;
+long long g_ring_allocations = -1;
+double g_aiming_ns = 0.0, g_recorded_ns = 0.0, g_ring_ns = 0.0;  // per frame
 
 void BM_RunningLevelFrame(benchmark::State& state) {
   RunningLevel level;
@@ -335,9 +360,14 @@ void BM_RunningLevelFrame(benchmark::State& state) {
 BENCHMARK(BM_RunningLevelFrame);
 
 // The pointer is held on the rear disc and swept back and forth behind it: the aim and its three
-// lines are recomputed every frame.
-void BM_AimingFrame(benchmark::State& state) {
-  RunningLevel level;
+// lines are recomputed every frame. With a recorder, every frame's step and pointer move also go
+// into its ring and out to a replay file at the frame's end.
+// The same number of frames in each case, so the three play the very same frames and differ only
+// by the recorder.
+constexpr benchmark::IterationCount kAimingFrames = 150000;
+
+void AimingFrames(benchmark::State& state, platform::ReplayRecorder* recorder, long long& allocations, double& ns) {
+  RunningLevel level(recorder);
   SceneObject& disc = level.Disc(0);
   const glm::vec3 p = disc.GetTransform().Position();
   platform::Input::QueuePress(level.Screen(p + glm::vec3(0.0f, 0.1f, 0.0f)));
@@ -354,15 +384,48 @@ void BM_AimingFrame(benchmark::State& state) {
   }
   const long long before = counting_new::allocations.load();
   long long frames = 0;
+  // The thread's CPU time, not the wall clock: on a shared machine the wall clock of two runs
+  // differs by more than the recorder costs.
+  const double start = ThreadCpuNanoseconds();
   for (auto _ : state) {
     platform::Input::QueueMove(frames % 2 ? a : b);
     level.World().Step();
     ++frames;
   }
-  g_aiming_allocations = counting_new::allocations.load() - before;
-  state.counters["allocs_per_frame"] = static_cast<double>(g_aiming_allocations) / static_cast<double>(frames);
+  ns = (ThreadCpuNanoseconds() - start) / static_cast<double>(frames);
+  allocations = counting_new::allocations.load() - before;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
-BENCHMARK(BM_AimingFrame);
+
+void BM_AimingFrame(benchmark::State& state) { AimingFrames(state, nullptr, g_aiming_allocations, g_aiming_ns); }
+BENCHMARK(BM_AimingFrame)->Iterations(kAimingFrames);
+
+platform::ReplayHeader BenchHeader() {
+  platform::ReplayHeader header;
+  header.program = "disc_frame_bench";
+  header.seed = 11;
+  return header;
+}
+
+void BM_AimingFrameRecorded(benchmark::State& state) {
+  platform::ReplayRecorder recorder(BenchHeader());
+  const std::string file = (std::filesystem::temp_directory_path() /
+                            ("disc_frame_bench-" + std::to_string(::getpid()) + ".replay.txt")).string();
+  recorder.StreamTo(file);
+  AimingFrames(state, &recorder, g_recorded_allocations, g_recorded_ns);
+  recorder.FinishStream(recorder.FramesRecorded());
+  state.counters["replay_bytes_per_frame"] =
+      static_cast<double>(std::filesystem::file_size(file)) / static_cast<double>(recorder.FramesRecorded());
+  std::filesystem::remove(file);
+}
+BENCHMARK(BM_AimingFrameRecorded)->Iterations(kAimingFrames);
+
+// The recorder as every run has it without --record: its ring only (a crash report's replay).
+void BM_AimingFrameRingOnly(benchmark::State& state) {
+  platform::ReplayRecorder recorder(BenchHeader());
+  AimingFrames(state, &recorder, g_ring_allocations, g_ring_ns);
+}
+BENCHMARK(BM_AimingFrameRingOnly)->Iterations(kAimingFrames);
 
 }  // namespace
 
@@ -375,6 +438,16 @@ int main(int argc, char** argv) {
     std::printf("heap allocations in running-level frames: %lld (aim: 0)\n", g_running_allocations);
   if (g_aiming_allocations >= 0)
     std::printf("heap allocations in aiming frames: %lld (aim: 0)\n", g_aiming_allocations);
+  if (g_recorded_allocations >= 0)
+    std::printf("heap allocations in recorded aiming frames: %lld (aim: 0)\n", g_recorded_allocations);
+  if (g_ring_allocations >= 0)
+    std::printf("heap allocations in ring-only aiming frames: %lld (aim: 0)\n", g_ring_allocations);
+  if (g_aiming_ns > 0.0 && g_recorded_ns > 0.0)
+    std::printf("recording to a file costs %.1f%% of an aiming frame (%.0f ns CPU recorded against %.0f ns; aim: a few percent)\n",
+                100.0 * (g_recorded_ns - g_aiming_ns) / g_aiming_ns, g_recorded_ns, g_aiming_ns);
+  if (g_aiming_ns > 0.0 && g_ring_ns > 0.0)
+    std::printf("the ring alone costs %.1f%% of an aiming frame (%.0f ns CPU against %.0f ns)\n",
+                100.0 * (g_ring_ns - g_aiming_ns) / g_aiming_ns, g_ring_ns, g_aiming_ns);
   benchmark::Shutdown();
   return 0;
 }

@@ -34,3 +34,9 @@ endforeach()
 if(NOT TARGET CLI11::CLI11)
   add_library(CLI11::CLI11 INTERFACE IMPORTED GLOBAL)
 endif()
+
+# Stack traces in crash reports (platform/core/StackTrace). Optional: without it a report says the
+# stack could not be walked.
+if(NOT TARGET PkgConfig::LIBUNWIND)
+  pkg_check_modules(LIBUNWIND QUIET IMPORTED_TARGET GLOBAL libunwind)
+endif()

@@ -39,6 +39,10 @@ set(DP_PC_LIBS "-ldiscpass_framework -ldiscpass_blocks -ldiscpass_foundation -ld
 -ldiscpass_platform_path -ldiscpass_platform_device -ldiscpass_platform_ui -ldiscpass_platform_render -ldiscpass_platform_physics \
 -ldiscpass_platform_audio -ldiscpass_platform_storage -ldiscpass_platform_core")
 file(RELATIVE_PATH DP_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
+set(DP_PC_REQUIRES_EXTRA "")
+if(TARGET PkgConfig::LIBUNWIND)
+  set(DP_PC_REQUIRES_EXTRA " libunwind")
+endif()
 configure_file("${PROJECT_SOURCE_DIR}/cmake/discpass.pc.in" "${PROJECT_BINARY_DIR}/discpass.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/discpass.pc" DESTINATION "${CMAKE_INSTALL_LIBDIR}/pkgconfig"
         COMPONENT Development)

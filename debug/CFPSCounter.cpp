@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "foundation/CDebugKeys.h"
 #include "foundation/CTime.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneObject.h"
@@ -48,7 +49,8 @@ void CFPSCounter::Update() {
   using platform::Input;
   using platform::Key;
   if (Input::PointerUp()) ReferenceTime = CTime::GetInstance().GetTime();
-  if (Input::GetKey(Key::LeftGUI) && Input::GetKey(Key::LeftShift) && Input::GetKeyDown(Key::F))
+  if (CDebugKeys::Enabled() && Input::GetKey(Key::LeftGUI) && Input::GetKey(Key::LeftShift) &&
+      Input::GetKeyDown(Key::F))
     ForceFPSTextOff = TextShown();
   if (Input::TouchCount() > 4) ++TapInputCounter;
 

@@ -1,6 +1,7 @@
 #include "disc/CDiscLevelProcessor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -9,11 +10,20 @@
 
 #include "app/CProductSpecificGameManager.h"
 #include "app/CUserPersistentData.h"
+#include "disc/CCourseFlyOver.h"
+#include "app/CProductSpecificItemTags.h"
 #include "disc/CDisc.h"
+#include "disc/CDiscSlidePredictor.h"
 #include "disc/CProductSpecificLevelObject.h"
 #include "disc/CVelocityController.h"
+#include "disc/CWinCoinSweep.h"
+#include "motion/CSinusPathController.h"
+#include "platform/assets/Resources.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
@@ -22,6 +32,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "services/CVibrationManager.h"
+#include "ui/CFirstLaunchTutorial.h"
 #include "ui/CGameplayUIBase.h"
 #include "ui/CProductSpecificGamePlayUI.h"
 #include "util/CObjectPoolingSystem.h"
@@ -84,6 +95,9 @@ void CDiscLevelProcessor::OnEnable() {
 }
 
 void CDiscLevelProcessor::LateUpdate() {
+  // The tutorial hand is placed on the eighth late update of play, with the camera where play
+  // sees it: after a fly-over, not under it.
+  if (IsFlyOverRunning()) return;
   FrameCounter += 1;
   if (FrameCounter == 8) {
     if (CGameplayUIBase* ui = CGameplayUIBase::Instance.Get())
@@ -142,6 +156,11 @@ void CDiscLevelProcessor::StartLevel() {
     return;
   }
   SpawnDiscs();
+  {
+    std::vector<platform::SceneObject*> grounds;
+    CSceneUtil::GetChildObjectWithTag(GetSceneObject(), CProductSpecificItemTags::Ground, grounds);
+    GroundObject = grounds.empty() ? nullptr : grounds.front();
+  }
 
   mSkyrigVirtualCamera = nullptr;
   mSkyrigTransposer = nullptr;
@@ -185,12 +204,68 @@ void CDiscLevelProcessor::StartLevel() {
   FrameCounter = 0;
 
   if (CProductSpecificGamePlayUI* ui = GameUI()) ui->SetHealth(Health);
-  if (CGameManagerBase* gm = GameManager()) gm->StartTapAndDragIndicator(10.0f, true);
 
   IsDiscAtBorder = false;
   IsWinStateActive = false;
   WinBonusCoins = 0;
+  MissedPassCount = 0;
+  GreatPassCount = 0;
+  TargetLineKept = false;
   if (CProductSpecificGamePlayUI* ui = GameUI()) ui->ShowWinBonus(0);
+
+  // The course from the goal post back to the discs first, once per level and run; the hand
+  // shows the first throw when it is over.
+  FlyOver = nullptr;
+  if (CCourseFlyOver* fly = CCourseFlyOver::Instance.Get(); fly && fly->Begin(*this)) {
+    FlyOver = fly;
+    HoldFirstLaunchTutorial(true);
+  } else {
+    HoldFirstLaunchTutorial(false);
+    StartTutorialHand();
+  }
+}
+
+void CDiscLevelProcessor::StartTutorialHand() {
+  if (CGameManagerBase* gm = GameManager()) gm->StartTapAndDragIndicator(10.0f, true);
+}
+
+bool CDiscLevelProcessor::IsFlyOverRunning() const {
+  const CCourseFlyOver* fly = FlyOver.Get();
+  return fly && fly->IsRunning();
+}
+
+void CDiscLevelProcessor::OnCourseFlyOverFinished() {
+  FlyOver = nullptr;
+  FrameCounter = 0;
+  HoldFirstLaunchTutorial(false);
+  StartTutorialHand();
+}
+
+void CDiscLevelProcessor::HoldFirstLaunchTutorial(bool held) {
+  std::vector<CFirstLaunchTutorial*> tutorials;
+  GetSceneObject().GetComponentsInChildren(tutorials);
+  for (CFirstLaunchTutorial* t : tutorials) t->HoldStart(held);
+}
+
+bool CDiscLevelProcessor::IsAnyDiscPuttingBack() const {
+  for (const auto& d : *DiscGameObjects)
+    if (const platform::SceneObject* o = d.Get())
+      if (const CSinusPathController* arc = o->GetComponent<CSinusPathController>(); arc && arc->StartRescue) return true;
+  return false;
+}
+
+bool CDiscLevelProcessor::CanPickDisc() const { return LevelIsPlayable && !IsFlyOverRunning() && !IsAnyDiscPuttingBack(); }
+
+bool CDiscLevelProcessor::IsCoinSweepRunning() const {
+  const CWinCoinSweep* sweep = WinCoinSweep.Get();
+  return sweep && sweep->IsRunning();
+}
+
+void CDiscLevelProcessor::StartCoinSweep(platform::SceneObject& scoring_disc) {
+  CWinCoinSweep* sweep = GetSceneObject().GetComponent<CWinCoinSweep>();
+  if (!sweep) sweep = &GetSceneObject().AddComponent<CWinCoinSweep>();
+  WinCoinSweep = sweep;
+  sweep->Begin(GetSceneObject(), scoring_disc);
 }
 
 void CDiscLevelProcessor::SpawnDiscs() {
@@ -227,7 +302,9 @@ void CDiscLevelProcessor::AdjustCameraInitialSettings() {
   const float d = DistanceBetweenCameraTargetAndRearMostDisc;
   Vec3 p = glm::dot(r, f) * f + d * f;
   p = Vec3(WayPointPosition(ActiveWayPointIndex + 1).x, 0.0f, p.z);
-  if (platform::SceneObject* target = CameraTargetVirtualObject.Get()) target->GetTransform().SetPosition(p);
+  CameraTargetGoal = p;
+  CameraTargetGoalForward = f;
+  SnapCameraTarget();
   SetCameraTarget(CameraTargetVirtualObject.Get());
 }
 
@@ -267,6 +344,7 @@ void CDiscLevelProcessor::OnMouseDownStart() {
 void CDiscLevelProcessor::SelectDisc() {
   CDiscLogicController* referee = DiscLogicController.Get();
   if (referee && referee->SelectedDiscState != EDiscState::Idle) return;
+  if (!CanPickDisc()) return;
   platform::Camera* cam = platform::Camera::Main();
   platform::PhysicsWorld* physics = Physics(GetWorld());
   if (cam && physics) {
@@ -292,13 +370,13 @@ void CDiscLevelProcessor::SelectDisc() {
   platform::SceneObject* target = CameraTargetVirtualObject.Get();
   if (target && (sx < 0.3f * width || sx > 0.7f * width)) {
     IsDiscAtBorder = true;
-    CameraTargetObjPosBeforeDiscSelected = target->GetTransform().Position();
+    CameraTargetObjPosBeforeDiscSelected = CameraTargetGoal;
     CameraBorderAdjustingTimer.Tick();
     const Vec3 f = GetActiveForwardDirection();
     const Vec3 s = glm::normalize(glm::cross(f, kUp));
     const float lat = glm::dot(s, disc->GetTransform().Position() - target->GetTransform().Position());
     const Vec3 sideways = (0.3f * lat) * s;
-    CameraTargetObjTargetPosWhenDiscCloseBorder = target->GetTransform().Position() - 1.3f * f + sideways;
+    CameraTargetObjTargetPosWhenDiscCloseBorder = CameraTargetGoal - 1.3f * f + sideways;
     platform::Log::Info("Horizontal Move: " + CSceneUtil::GetVectorString(sideways));
   }
 }
@@ -313,13 +391,46 @@ void CDiscLevelProcessor::OnMouseDown() {
   if (!LevelIsPlayable) return;
   TouchEnd.Position = platform::Input::PointerPosition();
   if (SelectedDiscGameObject && IsDiscAtBorder) {
-    if (platform::SceneObject* target = CameraTargetVirtualObject.Get()) {
-      const float t = std::clamp(CameraBorderAdjustingTimer.Tock(), 0.0f, 1.0f);
-      target->GetTransform().SetPosition(
-          glm::mix(CameraTargetObjPosBeforeDiscSelected, CameraTargetObjTargetPosWhenDiscCloseBorder, t));
-    }
+    const float t = std::clamp(CameraBorderAdjustingTimer.Tock(), 0.0f, 1.0f);
+    CameraTargetGoal = glm::mix(CameraTargetObjPosBeforeDiscSelected, CameraTargetObjTargetPosWhenDiscCloseBorder, t);
   }
   TakeAim();
+}
+
+void CDiscLevelProcessor::PlayCue(const char* clip_path, float pitch) {
+  platform::Resources* resources = platform::Resources::Current();
+  if (!resources) return;
+  std::string why;
+  auto* clip = dynamic_cast<platform::AudioClip*>(resources->FindResource(clip_path, why));
+  if (!clip) return;
+  if (!CueSource) {
+    CueSource = GetSceneObject().GetComponent<platform::AudioSource>();
+    if (!CueSource) {
+      CueSource = &GetSceneObject().AddComponent<platform::AudioSource>();
+      CueSource->SetPlayOnAwake(false);
+      CueSource->SetSpatial(false);
+    }
+  }
+  CueSource->SetPitch(pitch);
+  CueSource->PlayOneShot(*clip);
+}
+
+void CDiscLevelProcessor::ShowCrossingCue() {
+  CDiscLogicController* referee = DiscLogicController.Get();
+  if (!referee || !TargetLineKept) return;
+  if (referee->SelectedDiscState == EDiscState::OnMoving) {
+    if (!CrossingCueShown && referee->IsPassedBetweenOtherDiscs) {
+      CrossingCueShown = true;
+      if (CNetController* net = CNetController::NetControllerInstance.Get()) net->FlashTargetLine();
+      PlayCue("Audio/Crossing", 1.0f);
+    }
+  } else if (referee->SelectedDiscState == EDiscState::Idle) {
+    // The referee takes the throw up a frame after the release: wait until the disc is settled.
+    const CDisc* thrown = DiscOf(referee->SelectedDiscGameObject);
+    if (thrown && thrown->CurrentDiscState != EDiscState::Idle) return;
+    TargetLineKept = false;
+    if (CNetController* net = CNetController::NetControllerInstance.Get()) net->ClearAllNets();
+  }
 }
 
 void CDiscLevelProcessor::TakeAim() {
@@ -340,13 +451,47 @@ void CDiscLevelProcessor::TakeAim() {
   if (m < 0.25f) {
     if (CNetController* net = CNetController::NetControllerInstance.Get()) net->ClearAllNets();
     ForceVectorPixelCount = 0.0f;
+    PullStep = -1;
     return;
+  }
+  // The pull-back sound: a tick each 1/8 m further, pitched up with the pull.
+  if (const int step = static_cast<int>((std::min(m, 1.0f) - 0.25f) / 0.125f); step > PullStep) {
+    PullStep = step;
+    PlayCue("Audio/PullBack", 0.8f + 0.07f * static_cast<float>(step));
   }
   DrawForceLine(disc->GetTransform().Position(), pull);
   ForceVectorDirection = -pull;
-  DrawAim(2.0f * ForceVectorDirection);
   ForceVectorPixelCount = 1.0f;
+  // The aim shows the outcome: the slide to where the disc will stop, a marker there, and lines
+  // that thicken with the pull.
+  Vec3 stop;
+  bool bounded = false;
+  if (PredictedStop(stop, bounded)) {
+    DrawAim(stop - disc->GetTransform().Position());
+    if (CNetController* net = CNetController::NetControllerInstance.Get()) {
+      net->SetAimPower((std::min(m, 1.0f) - 0.25f) / 0.75f);
+      if (bounded) {
+        net->DrawStopMarker(stop);
+      } else {
+        net->HideStopMarker();
+      }
+    }
+  }
   DrawTargetLine();
+}
+
+bool CDiscLevelProcessor::PredictedStop(Vec3& stop, bool& bounded) const {
+  const platform::SceneObject* disc = SelectedDiscGameObject.Get();
+  if (!disc || ForceVectorPixelCount == 0.0f) return false;
+  const Vec3 start = disc->GetTransform().Position();
+  const Vec3 launch = ThrowSpeedFactor() * ForceVectorDirection;
+  const Vec3 flat(launch.x, 0.0f, launch.z);
+  const float speed = glm::length(flat);
+  if (speed < 1e-6f) return false;
+  const float slide = CDiscSlidePredictor::ForDisc(*disc, GroundObject.Get()).SlideDistance(speed);
+  bounded = std::isfinite(slide) && slide <= kLongestDrawnSlideMeter;
+  stop = start + flat / speed * (bounded ? slide : kLongestDrawnSlideMeter);
+  return true;
 }
 
 void CDiscLevelProcessor::DrawForceLine(Vec3 from, Vec3 to) {
@@ -373,7 +518,20 @@ void CDiscLevelProcessor::OnMouseUp() {
   if (!LevelIsPlayable) return;
   TouchEnd.Position = platform::Input::PointerPosition();
   ThrowDisc();
-  if (CNetController* net = CNetController::NetControllerInstance.Get()) net->ClearAllNets();
+  // The release is seen by the game manager and by the processor's own input: only the one that
+  // still holds a disc decides whether a throw is on.
+  if (const CDisc* thrown = DiscOf(SelectedDiscGameObject)) {
+    TargetLineKept = thrown->CurrentDiscState == EDiscState::OnMoving;
+    CrossingCueShown = false;
+    PullStep = -1;
+  }
+  if (CNetController* net = CNetController::NetControllerInstance.Get()) {
+    if (TargetLineKept) {
+      net->ClearAimNets();
+    } else {
+      net->ClearAllNets();
+    }
+  }
   if (platform::SceneObject* target = CameraTargetVirtualObject.Get())
     CameraTargetOldPostion = target->GetTransform().Position();
   CameraMoverTimer.Tick();
@@ -411,13 +569,21 @@ void CDiscLevelProcessor::OnSwipe() {
 void CDiscLevelProcessor::RunLevel() {
   CLevelProcessorBase::RunLevel();
   if (!LevelIsPlayable) return;
+  if (CCourseFlyOver* fly = FlyOver.Get(); fly && fly->IsRunning()) {
+    // Nothing on the course moves yet; a press only hurries the flight along.
+    if (platform::Input::PointerDown()) fly->Skip();
+    return;
+  }
   GetInputs();
   CheckGameState();
   AdjustCameraTargetObject();
+  FrameThrownDisc();
   FindActiveWayPoint();
   SetProgressPercent();
   ShowPassRewardEffectColor();
   CheckAnyDiscIsWaitInGoalPost();
+  ShowCrossingCue();
+  GlideCameraTarget(platform::Time::DeltaTime());
 }
 
 void CDiscLevelProcessor::CheckGameState() {
@@ -458,9 +624,11 @@ void CDiscLevelProcessor::CheckReachGoalPost() {
     if (referee && referee->IsPassedBetweenOtherDiscs) {
       referee->IsPassedBetweenOtherDiscs = false;
       IsWinStateActive = true;
+      StartCoinSweep(*d.Get());
       SetGameWin();
     } else if (IsBonusLevel) {
       IsWinStateActive = true;
+      StartCoinSweep(*d.Get());
       SetGameWin();
     }
     disc->SetIsReachGoalPost(false);
@@ -475,6 +643,8 @@ void CDiscLevelProcessor::SetGameLose() {
 void CDiscLevelProcessor::SetGameWin() {
   CGameManagerBase* gm = GameManager();
   if (!gm || gm->ProgressPercent != 100.0f) return;
+  // The coins left on the course are still flying home to be counted.
+  if (IsCoinSweepRunning()) return;
   HapticRepeat(EHapticTypes::Success, 3, 0.05f);
   const bool first = gm->EndGameState != EEndGameState::Win;
   gm->EndGameState = EEndGameState::Win;
@@ -523,7 +693,22 @@ void CDiscLevelProcessor::AwardWinBonus() {
   }
 }
 
+int CDiscLevelProcessor::StarsEarned() const {
+  const bool clean = MissedPassCount == 0;
+  const bool great = GreatPassCount > 0;
+  return clean && great ? 3 : (clean || great ? 2 : 1);
+}
+
+std::string CDiscLevelProcessor::WinHeadline(int stars) {
+  switch (stars) {
+    case 3: return "Perfect!\nYou Win";
+    case 2: return "Well Done!\nYou Win";
+    default: return "You Win!";
+  }
+}
+
 void CDiscLevelProcessor::HealthLost() {
+  ++MissedPassCount;
   Health -= 1;
   if (CProductSpecificGamePlayUI* ui = GameUI()) ui->HealthLost();
   if (Health <= 0) SetGameLose();
@@ -549,8 +734,64 @@ void CDiscLevelProcessor::AdjustCameraTargetObject() {
   const Vec3 w = WayPointPosition(ActiveWayPointIndex);
   const Vec3 p = r->GetTransform().Position() + DistanceBetweenCameraTargetAndRearMostDisc * f;
   const float a = glm::dot(p - w, f);
-  target->GetTransform().SetPosition(w + a * f);
-  target->GetTransform().SetForward(f);
+  CameraTargetGoal = w + a * f;
+  CameraTargetGoalForward = f;
+}
+
+void CDiscLevelProcessor::FrameThrownDisc() {
+  CDiscLogicController* referee = DiscLogicController.Get();
+  if (!referee || referee->SelectedDiscState != EDiscState::OnMoving) return;
+  const platform::SceneObject* thrown = referee->SelectedDiscGameObject.Get();
+  if (!thrown) return;
+  // Measured from where the camera stood at the throw, so the frame follows the disc out and the
+  // follow rule brings it back after the stop.
+  const Vec3 f = GetActiveForwardDirection();
+  const Vec3 s = glm::normalize(glm::cross(kUp, f));
+  const Vec3 off = thrown->GetTransform().Position() - CameraTargetOldPostion;
+  const float side = glm::dot(off, s);
+  const float ahead = glm::dot(off, f);
+  CameraTargetGoal = CameraTargetOldPostion + (CameraFrameThrownDiscSideShare * side) * s +
+                     std::max(0.0f, ahead - CameraFrameThrownDiscAheadMeter) * f;
+  CameraTargetGoal.y = CameraTargetOldPostion.y;
+}
+
+void CDiscLevelProcessor::GlideCameraTarget(float dt_sec) {
+  platform::SceneObject* target = CameraTargetVirtualObject.Get();
+  if (!target) return;
+  platform::Transform& t = target->GetTransform();
+  if (dt_sec > 0.0f) {
+    // The exact step of a critically damped spring towards a goal that holds still over the step:
+    // it starts from rest, never passes the goal, and its speed is capped so a far goal is met at
+    // a steady pace instead of a lurch.
+    const CDiscLogicController* referee = DiscLogicController.Get();
+    const bool sliding = referee && referee->SelectedDiscState == EDiscState::OnMoving;
+    const float w = std::max(sliding ? CameraFrameThrownDiscFrequencyPerSec : CameraGlideFrequencyPerSec, 0.01f);
+    const Vec3 e = t.Position() - CameraTargetGoal;
+    const Vec3 k = CameraTargetVelocity + w * e;
+    const float decay = std::exp(-w * dt_sec);
+    Vec3 v = (CameraTargetVelocity - (w * dt_sec) * k) * decay;
+    const float speed = glm::length(v);
+    if (speed > CameraGlideMaxSpeedMeterPerSec) v *= CameraGlideMaxSpeedMeterPerSec / speed;
+    Vec3 next = CameraTargetGoal + (e + k * dt_sec) * decay;
+    // With the speed capped, the step is no longer than the cap allows.
+    const Vec3 step = next - t.Position();
+    const float max_step = CameraGlideMaxSpeedMeterPerSec * dt_sec;
+    if (glm::length(step) > max_step) next = t.Position() + step * (max_step / glm::length(step));
+    CameraTargetVelocity = v;
+    t.SetPosition(next);
+    // The heading turns at the same pace (a bend of the course).
+    const Vec3 fwd = t.Forward();
+    const Vec3 turned = glm::mix(fwd, CameraTargetGoalForward, 1.0f - std::exp(-w * dt_sec));
+    if (glm::length(turned) > 1e-4f) t.SetForward(glm::normalize(turned));
+  }
+}
+
+void CDiscLevelProcessor::SnapCameraTarget() {
+  CameraTargetVelocity = Vec3(0.0f);
+  if (platform::SceneObject* target = CameraTargetVirtualObject.Get()) {
+    target->GetTransform().SetPosition(CameraTargetGoal);
+    if (glm::length(CameraTargetGoalForward) > 1e-4f) target->GetTransform().SetForward(CameraTargetGoalForward);
+  }
 }
 
 void CDiscLevelProcessor::FindActiveWayPoint() {
@@ -602,7 +843,7 @@ void CDiscLevelProcessor::ShowPassRewardEffectColor() {
   switch (referee->PassState) {
     case EPassState::Good: text = "Good"; coins = RewardOfGood; break;
     case EPassState::VeryGood: text = "Very Good"; coins = RewardOfVeryGood; break;
-    case EPassState::Great: text = "Great"; coins = RewardOfGreat; break;
+    case EPassState::Great: text = "Great"; coins = RewardOfGreat; ++GreatPassCount; break;
     case EPassState::Idle: return;
   }
   if (CProductSpecificGamePlayUI* ui = GameUI()) {
@@ -637,11 +878,26 @@ void CDiscLevelProcessor::SpawnDiscOldPos(platform::SceneObject* disc_obj) {
     platform::Log::Info("Collide");
     pos = pos - 0.25f * GetActiveForwardDirection();
   }
-  disc_obj->GetTransform().SetPosition(pos);
+  // It flies back to its spot on an arc rather than jumping there, held on its path (kinematic)
+  // until it lands; no disc can be picked meanwhile.
+  platform::RigidBody* rb = disc_obj->GetComponent<platform::RigidBody>();
+  CSinusPathController* arc = disc_obj->GetComponent<CSinusPathController>();
+  if (!arc) arc = &disc_obj->AddComponent<CSinusPathController>();
+  if (rb) rb->SetKinematic(true);
+  arc->ParametricDist = 0.0f;
+  arc->OnSinusPathCompleted.Set([](platform::SceneObject& disc) {
+    if (platform::RigidBody* body = disc.GetComponent<platform::RigidBody>()) {
+      body->SetKinematic(false);
+      body->SetVelocity(Vec3(0.0f));
+      body->SetAngularVelocity(Vec3(0.0f));
+    }
+  });
+  arc->SetParams(disc_obj->GetTransform().Position(), pos, PutBackSpeedMeterPerSec, PutBackArcHeightMeter);
 }
 
 void CDiscLevelProcessor::EndLevel() {
   CLevelProcessorBase::EndLevel();
+  if (CCourseFlyOver* fly = FlyOver.Get()) fly->Cancel();
   DestroyDiscOnEndGame();
   CSceneUtil::Destroy(CameraTargetVirtualObject.Get(), CObjectPoolingSystem::Instance);
 }

@@ -1,11 +1,14 @@
 #include "disc/CNetController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <glm/geometric.hpp>
 
 #include "disc/CDiscSkin.h"
 #include "foundation/CMath.h"
+#include "platform/core/Time.h"
 
 namespace {
 // The pull and aim lines wear the tint of the discs' skin once the discs are dressed: the pull in
@@ -40,8 +43,14 @@ void CNetController::DrawNetBetweenNodesExpectSelectedNode(platform::SceneObject
 void CNetController::DrawAimNet(Vec3 from, Vec3 to) {
   CLineRenderer* line = AimLineRenderer.Get();
   if (!line) return;
-  Tint(line, 0.6f, 0.94f, 0.19f);
+  Tint(line, 0.6f, 0.94f, 0.4f);
   line->Show(from, to);
+  // Thicker with more power; the authored widths are those of a full pull.
+  if (platform::LineRenderer* element = line->RenderElement.Get()) {
+    const float k = 0.45f + 0.55f * AimPower;
+    element->StartWidth = line->StartWidth * k;
+    element->EndWidth = line->EndWidth * k;
+  }
 }
 
 void CNetController::DrawForceNet(Vec3 from, Vec3 to) {
@@ -50,15 +59,72 @@ void CNetController::DrawForceNet(Vec3 from, Vec3 to) {
   if (platform::LineRenderer* element = line->RenderElement.Get()) element->WidthCurve = AnimationCurve;
   Tint(line, 0.0f, 0.94f, 0.75f);
   line->Show(from, to);
+  if (platform::LineRenderer* element = line->RenderElement.Get()) {
+    const float k = 0.6f + 0.4f * AimPower;
+    element->StartWidth = line->StartWidth * k;
+    element->EndWidth = line->EndWidth * k;
+  }
+}
+
+void CNetController::SetAimPower(float power01) { AimPower = std::clamp(power01, 0.0f, 1.0f); }
+
+void CNetController::DrawStopMarker(Vec3 center) {
+  CLineRenderer* line = StopMarkerRenderer.Get();
+  if (!line) return;
+  constexpr int kSegments = 40;
+  RingPoints.resize(kSegments + 1);
+  for (int i = 0; i <= kSegments; ++i) {
+    const float a = 6.28318531f * static_cast<float>(i) / kSegments;
+    RingPoints[i] = center + StopMarkerRadiusMeter * Vec3(std::cos(a), 0.0f, std::sin(a));
+  }
+  line->Show(RingPoints);
+  if (platform::LineRenderer* element = line->RenderElement.Get()) {
+    // Gold at a soft pull, red at full power.
+    const Rgba soft{1.0f, 0.84f, 0.25f, 0.95f}, full{1.0f, 0.33f, 0.24f, 0.95f};
+    const Rgba c = soft + (full - soft) * AimPower;
+    element->StartColor = c;
+    element->EndColor = c;
+  }
+}
+
+void CNetController::HideStopMarker() {
+  if (CLineRenderer* line = StopMarkerRenderer.Get()) line->DontShow();
+}
+
+void CNetController::Start() {
+  IsInit = true;
+  if (CLineRenderer* line = TargetLineRenderer.Get())
+    if (platform::LineRenderer* element = line->RenderElement.Get()) TargetLineColor = element->StartColor;
+}
+
+void CNetController::FlashTargetLine() { FlashLeftSec = kFlashSec; }
+
+void CNetController::Update() {
+  if (FlashLeftSec <= 0.0f) return;
+  FlashLeftSec = std::max(0.0f, FlashLeftSec - platform::Time::DeltaTime());
+  CLineRenderer* line = TargetLineRenderer.Get();
+  platform::LineRenderer* element = line ? line->RenderElement.Get() : nullptr;
+  if (!element) return;
+  // Up at once, then eased back to the authored line.
+  const float f = FlashLeftSec / kFlashSec;
+  const float pulse = f * f;
+  element->StartWidth = element->EndWidth = line->StartWidth * (1.0f + 2.2f * pulse);
+  const Rgba bright{0.0f, 0.9f, 0.4f, 1.0f};  // saturated, so it reads on the light lane
+  element->StartColor = element->EndColor = TargetLineColor + (bright - TargetLineColor) * pulse;
+}
+
+void CNetController::ClearAimNets() {
+  for (const auto* r : {&AimLineRenderer, &ForceLineRenderer, &StopMarkerRenderer})
+    if (CLineRenderer* line = r->Get()) line->DontShow();
 }
 
 void CNetController::ClearAllNets() {
-  for (const auto* r : {&TargetLineRenderer, &AimLineRenderer, &ForceLineRenderer})
+  for (const auto* r : {&TargetLineRenderer, &AimLineRenderer, &ForceLineRenderer, &StopMarkerRenderer})
     if (CLineRenderer* line = r->Get()) line->DontShow();
 }
 
 void CNetController::SetActiveLineRenderers(bool val) {
-  for (const auto* r : {&TargetLineRenderer, &AimLineRenderer, &ForceLineRenderer})
+  for (const auto* r : {&TargetLineRenderer, &AimLineRenderer, &ForceLineRenderer, &StopMarkerRenderer})
     if (CLineRenderer* line = r->Get())
       if (platform::LineRenderer* element = line->RenderElement.Get()) element->SetEnabled(val);
 }

@@ -17,6 +17,9 @@
 #include "disc/CParticleBasedLine.h"
 #include "disc/CProductSpecificLevelObject.h"
 #include "disc/CVelocityController.h"
+// Motion around the play.
+#include "disc/CCourseFlyOver.h"
+#include "disc/CWinCoinSweep.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/storage/EnumNames.h"
 
@@ -48,6 +51,9 @@ void RegisterDiscTypes() {
   TypeRegistry::Register<CProductSpecificLevelObject>();
   TypeRegistry::Register<CDiscSkin>();
   TypeRegistry::Register<CCoinStopGlow>();
+  // Motion around the play.
+  TypeRegistry::Register<CCourseFlyOver>().Operation("Skip", &CCourseFlyOver::Skip);
+  TypeRegistry::Register<CWinCoinSweep>();
   // The game's sounds and music; the menu's mute button calls ToggleMute.
   TypeRegistry::Register<CGameSounds>().Operation("ToggleMute", &CGameSounds::ToggleMute);
 }

@@ -28,6 +28,9 @@ GameSetup DiscPassGame(DiscPassOptions& options) {
   setup.description = "Disc Pass: flick the disc between the other two.";
   setup.version = DP_GAME_VERSION;
   setup.register_types = RegisterDiscPassTypes;
+  // The sandbox builds a world of its own; the autoplay reaches the game only as input, which a
+  // replay carries.
+  setup.replayed_options = {"--sandbox"};
   DiscPassOptions* o = &options;
   setup.add_options = [o](CLI::App& app, GameOptions& common) {
     app.add_flag("--sandbox", o->sandbox, "A ground, walls and three discs to flick with the mouse (tuning)");
@@ -39,10 +42,14 @@ GameSetup DiscPassGame(DiscPassOptions& options) {
         ->each([&common](const std::string&) { common.draws_pictures = true; });
   };
   setup.start = [o](GameRun& run) -> std::optional<int> {
-    if (o->autoplay || !o->autoplay_overview.empty()) {
+    if (!run.Options().replay.empty() && (o->autoplay || !o->autoplay_overview.empty())) {
+      platform::Log::DiagWarning("--autoplay is left out of a replay: the recording is the run's input");
+    } else if (o->autoplay || !o->autoplay_overview.empty()) {
       // Beside any script, before the window's events: its input reaches the frame like a finger's.
       AutoplayOptions autoplay_options;
       autoplay_options.overview_dir = o->autoplay_overview;
+      // The level check plays every level too and fails when one is not won.
+      autoplay_options.lost_level_fails_run = run.Options().check;
       if (!autoplay_options.overview_dir.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(autoplay_options.overview_dir, ec);

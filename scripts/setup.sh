@@ -14,6 +14,8 @@ PACKAGES=(
   dpkg-dev file desktop-file-utils appstream
   # instruction counts of the benchmarks (docs/performance.md)
   valgrind
+  # stack traces in crash reports
+  libunwind-dev
   # The interface's typefaces (ui/DiscGameFonts.h); the music encoder of tools/gen_disc_resources.py.
   fonts-comfortaa fonts-quicksand vorbis-tools
 )

@@ -24,9 +24,6 @@ phase "asan build"
 
 export ALSOFT_DRIVERS=null SDL_VIDEODRIVER=offscreen
 export LSAN_OPTIONS="suppressions=$PWD/cmake/lsan.supp"
-# intercept_tls_get_addr=0: clang 14's leak checker keeps a book of dynamic TLS blocks that goes
-# wrong on Debian 12's glibc (a block at 0x1461, then "Tracer caught signal 11" at exit, in a
-# run that loads no scene); without it those blocks are found as ordinary heap memory.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --preset asan -j "$jobs"
@@ -51,6 +48,11 @@ phase "fuzz runs"
 # The executable itself, as a player would start it with no display.
 ./build/asan/game/discpass --headless --frames 120 --fixed-dt 0.02 --seed 1 >/dev/null
 phase "headless run"
+
+# The level check on the shipped assets: every scene, prefab, material and the project file load
+# without a problem, and the autoplay wins every level.
+./build/asan/game/discpass --check --autoplay
+phase "level check"
 
 # ---- The framework as a package, and the game as a Debian package ----
 # A release build of what is installed and nothing else (no tests, no benchmarks), in the same

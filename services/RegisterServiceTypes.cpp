@@ -14,6 +14,9 @@
 #include "services/CNativeHapticImplementor.h"
 #include "services/CSoundManager.h"
 #include "services/CVibrationManager.h"
+// Camera movers.
+#include "services/CCamMover.h"
+#include "services/CThirdPersonCam.h"
 
 void RegisterServiceTypes() {
   using platform::TypeRegistry;
@@ -33,4 +36,9 @@ void RegisterServiceTypes() {
   TypeRegistry::Register<CAudioPlayer>();
   TypeRegistry::Register<CAudioSourceHolder>().Operation("Stop", &CAudioSourceHolder::Stop);
   TypeRegistry::Register<CSoundManager>();
+  // Camera movers.
+  TypeRegistry::Register<CCamMover>().Operation("Reset", &CCamMover::Reset);
+  TypeRegistry::Register<CThirdPersonCam>()
+      .Operation("StartPositiveDeltaMovement", &CThirdPersonCam::StartPositiveDeltaMovement)
+      .Operation("StartNegativeDeltaMovement", &CThirdPersonCam::StartNegativeDeltaMovement);
 }

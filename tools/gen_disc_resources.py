@@ -328,6 +328,10 @@ def materials():
     material("ObstacleStripe", [1.0, 0.62, 0.25, 1], smoothness=0.4)
     material("Spark", [1.0, 0.95, 0.75, 1], shader=1, blend=2, fog=False)
     material("FailEmoji", [1.0, 1.0, 1.0, 1], shader=1, fog=False)
+    # The moving pieces of Scene04: swing gates on their hinge posts.
+    material("Gate", [1.0, 0.52, 0.36, 1], smoothness=0.45, rim=0.3)
+    material("GateHinge", [0.33, 0.30, 0.46, 1], smoothness=0.7, rim=0.2)
+    material("SliderTrack", [0.55, 0.45, 0.95, 0.35], shader=1, blend=1)
 
 
 if __name__ == "__main__":

@@ -186,15 +186,25 @@ def pieces():
         "name": "Bomb", "tag": "Bomb", "layer": "Bomb", "position": [0, 0.3, 0],
         "components": [{"type": "SphereCollider", "fields": {"Radius": 0.3}}, mesh("Sphere", "Bomb")],
         "children": bomb_look(), "scale": [1.3, 1.3, 1.3]}))
+    # The heart bobs and pulses (two motion loops on its visuals); the trigger stays put, so a disc
+    # sliding under it always collects it.
+    float_path = "HealthBonus/Float"
     write("prefabs/disc/HealthBonus.json", prefab({
         "name": "HealthBonus", "tag": "HealthBonus", "layer": "HealthBonus", "position": [0, 0.45, 0],
         "components": [{"type": "SphereCollider", "fields": {"Radius": 0.35, "IsTrigger": True}},
                        {"type": "CCoin", "fields": {"RotationDeltaDegreePerSec": 120}}],
-        "children": [{"name": "Heart", "scale": [0.5, 0.5, 0.5], "components": [mesh("Sphere", "Health")]},
-                     {"name": "CrossA", "position": [0, 0, -0.26], "scale": [0.28, 0.08, 0.02],
-                      "components": [mesh("Cube", "HealthCross", shadows=False)]},
-                     {"name": "CrossB", "position": [0, 0, -0.26], "scale": [0.08, 0.28, 0.02],
-                      "components": [mesh("Cube", "HealthCross", shadows=False)]}]}))
+        "children": [{"name": "Float", "components": [
+            {"type": "CMotionLoop", "fields": {"ObjectTransform": {"ref": float_path},
+                                               "TargetPosition": [0, 0.14, 0], "LoopSpeed": 0.8}},
+            {"type": "CMotionLoop", "fields": {"ObjectTransform": {"ref": float_path},
+                                               "TargetScale": [1.18, 1.18, 1.18], "LoopSpeed": 1.6,
+                                               "TimeOffset": 0.15}}],
+            "children": [
+                {"name": "Heart", "scale": [0.5, 0.5, 0.5], "components": [mesh("Sphere", "Health")]},
+                {"name": "CrossA", "position": [0, 0, -0.26], "scale": [0.28, 0.08, 0.02],
+                 "components": [mesh("Cube", "HealthCross", shadows=False)]},
+                {"name": "CrossB", "position": [0, 0, -0.26], "scale": [0.08, 0.28, 0.02],
+                 "components": [mesh("Cube", "HealthCross", shadows=False)]}]}]}))
 
     def goal(name, drifting):
         comps = [{"type": "BoxCollider", "fields": {"Size": [1.9, 1.0, 1.1], "Center": [0, 0.5, 0],
@@ -422,9 +432,11 @@ class Level:
             {"name": "Halfway", "components": [{"type": "CBannerMessage", "fields": {"Text": "Halfway!", "Color": "#FFE45C"}}]},
         ]
         if self.bonus:
+            # The intro's hands point at the discs: it waits out the camera's 2 s fly-over of the
+            # course at the level's first start.
             out.append({"prefab": "prefabs/guidance/BonusIntro.json", "name": "BonusIntro",
                         "addComponents": [{"type": "CEventTriggerEvent", "fields": {
-                            "ExecuteOn": "FirstFrame", "Delay": 0.5,
+                            "ExecuteOn": "FirstFrame", "Delay": 2.5,
                             "CallMethods": [{"Target": {"ref": path + "/BonusIntro"}, "Component": "CTouchGestureUI",
                                              "Method": "Play"}]}}]})
             return out

@@ -27,6 +27,7 @@ void CFirstLaunchTutorial::OnEnable() {
 
 void CFirstLaunchTutorial::OnDisable() {
   PendingStart = false;
+  StartHeld = false;
   if (IsPlaying) {
     IsPlaying = false;
     if (CTouchGestureUI* gesture = Gesture.Get()) gesture->StopImmediate();
@@ -36,6 +37,7 @@ void CFirstLaunchTutorial::OnDisable() {
 
 void CFirstLaunchTutorial::Update() {
   if (PendingStart) {
+    if (StartHeld) return;
     PendingStart = false;
     PlayIfNotSeen();
     return;

@@ -40,6 +40,10 @@ class CFirstLaunchTutorial final : public platform::Component {
   // Ends it at once and stores it as seen.
   void StopTutorial();
   bool Playing() const { return IsPlaying; }
+  // While held (a camera flight over the course at the level's start), a start waits: the hand
+  // teaches the throw once the discs are in view, and the press that hurries the flight is not
+  // taken for the player's first press.
+  void HoldStart(bool held) { StartHeld = held; }
 
   // The stored flag (0 when there is no store).
   static bool Seen(const std::string& key);
@@ -50,5 +54,6 @@ class CFirstLaunchTutorial final : public platform::Component {
   void HideHint();
 
   bool PendingStart = false;
+  bool StartHeld = false;
   bool IsPlaying = false;
 };

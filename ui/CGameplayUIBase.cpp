@@ -76,6 +76,10 @@ void CGameplayUIBase::EnterMainMenu() {
   Show(RestartPanel, false);
 }
 
+void CGameplayUIBase::SetMainMenuLevel(int level) {
+  SetText(MainMenuLevelText, "LEVEL " + std::to_string(level));
+}
+
 void CGameplayUIBase::SetMainMenuTotalCoins(int val) {
   if (CUIAnimations* counter = MainMenuTotalCoinsCounter.Get()) {
     counter->AnimateCounterText(val);

@@ -63,6 +63,7 @@ class CGameplayUIBase : public platform::Component {
   platform::Ref<Text> ItemCount;
   platform::Ref<Text> MainMenuTotalCoins;
   platform::Ref<CUIAnimations> MainMenuTotalCoinsCounter;  // looked up before the first frame
+  platform::Ref<Text> MainMenuLevelText;  // may be empty: which level PLAY starts ("LEVEL 2")
   bool ForceFeverModeOff = false;
   bool ForceProgressBarOff = false;
   platform::Ref<CProgressBar> ProgressBarControllerObject;
@@ -108,6 +109,7 @@ class CGameplayUIBase : public platform::Component {
     v("ItemName", ItemName);
     v("ItemCount", ItemCount);
     v("MainMenuTotalCoins", MainMenuTotalCoins);
+    v("MainMenuLevelText", MainMenuLevelText);
     v("ForceFeverModeOff", ForceFeverModeOff);
     v("ForceProgressBarOff", ForceProgressBarOff);
     v("ProgressBarControllerObject", ProgressBarControllerObject);
@@ -128,6 +130,7 @@ class CGameplayUIBase : public platform::Component {
   void Init();
   void EnterMainMenu();
   void SetMainMenuTotalCoins(int val);
+  void SetMainMenuLevel(int level);
   void EnterRestartMenu();
   void ShowGamePlayUIs();
   void Reset() {}

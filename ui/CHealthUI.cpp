@@ -16,6 +16,11 @@ void CHealthUI::SetHealth(int health) {
   ShowHealth();
 }
 
+void CHealthUI::Settle() {
+  StopAllRoutines();
+  ShowHealth();
+}
+
 void CHealthUI::HealthLost() {
   Health -= 1;
   ChangeSequence(HealthLostParticles);

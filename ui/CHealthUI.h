@@ -30,6 +30,8 @@ class CHealthUI : public platform::Component {
   void SetHealth(int health);
   void HealthLost();
   void HealthGain();
+  // Shows the health now, cutting short a change still on its way (a result card is coming).
+  void Settle();
 
   // The burst played last.
   platform::ui::UiParticleEmitter* PlayingParticles() const { return Particles.Get(); }

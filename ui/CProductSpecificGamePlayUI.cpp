@@ -1,10 +1,13 @@
 #include "ui/CProductSpecificGamePlayUI.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
 #include "app/CGameManagerBase.h"
 #include "app/CUserPersistentData.h"
+#include "disc/CDiscLevelProcessor.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/ClipPlayer.h"
@@ -39,6 +42,7 @@ void CProductSpecificGamePlayUI::Update() {
     if (platform::ui::ClipPlayer* clip = ClipOf(PassAchivementObject.Get())) clip->Stop();
     CSceneUtil::SetActive(PassAchivementObject.Get(), false);
   }
+  CGameplayUIBase::Update();
 }
 
 void CProductSpecificGamePlayUI::PlayMessage(platform::SceneObject* obj, const std::string& text, Rgba color) {
@@ -73,7 +77,32 @@ void CProductSpecificGamePlayUI::ShowFailedReason(const std::string& text) {
   PlayMessage(FailReasonObject.Get(), text, FailReasonColor);
 }
 
+std::string CProductSpecificGamePlayUI::StarsText(int stars) {
+  std::string out;
+  for (int i = 0; i < std::clamp(stars, 1, 3); ++i) out += i == 0 ? "\u2605" : " \u2605";
+  return out;
+}
+
+void CProductSpecificGamePlayUI::SettleInPlay() {
+  for (platform::SceneObject* o : {PassAchivementObject.Get(), MissedShotObject.Get(), AchivementObject.Get()}) {
+    if (platform::ui::ClipPlayer* clip = ClipOf(o)) clip->Stop();
+    CSceneUtil::SetActive(o, false);
+  }
+  if (CHealthUI* h = HealthUI.Get()) h->Settle();
+}
+
+void CProductSpecificGamePlayUI::ShowWinUIs() {
+  SettleInPlay();
+  CGameplayUIBase::ShowWinUIs();
+  if (const CDiscLevelProcessor* p = CDiscLevelProcessor::DiscLevelProcessorInstance.Get()) {
+    const int stars = p->StarsEarned();
+    if (Text* t = WinStarsText.Get()) t->SetText(StarsText(stars));
+    SetGameResultText(CDiscLevelProcessor::WinHeadline(stars));
+  }
+}
+
 void CProductSpecificGamePlayUI::ShowFailUIs() {
+  SettleInPlay();
   CGameplayUIBase::ShowFailUIs();
   ShowFailedReason("  Must Pass \n The Green Line");
 }
@@ -112,7 +141,10 @@ void CProductSpecificGamePlayUI::PlayPassAchivement(const std::string& text, Rgb
     const Vec3 screen = cam->WorldToScreenPoint(pos);
     at = Vec3(screen.x, screen.y, 0.0f);
   }
-  StartRoutine(CrPassCoin(at, reward, Vec3(0.0f), color));
+  // The label starts beside the banner, on the side with more room, so the grade stays readable
+  // while the coins fly.
+  const float side = at.x > 0.5f * static_cast<float>(platform::Input::Screen().width) ? -1.0f : 1.0f;
+  StartRoutine(CrPassCoin(at, reward, Vec3(side * 300.0f - 25.0f, -150.0f, 0.0f), color));
 }
 
 platform::Routine CProductSpecificGamePlayUI::CrPassCoin(Vec3 position, int reward, Vec3 screen_offset, Rgba color) {

@@ -36,6 +36,8 @@ class CProductSpecificGamePlayUI : public CGameplayUIBase {
   CAudioVariant HealthGainSound;
   // The win card's line for the level's win bonus ("Bonus +250"), hidden when there is none.
   platform::Ref<Text> WinBonusText;
+  // The win card's stars: as many as the level's play earned (CDiscLevelProcessor::StarsEarned).
+  platform::Ref<Text> WinStarsText;
 
   template <class V>
   void Visit(V& v) {
@@ -54,6 +56,7 @@ class CProductSpecificGamePlayUI : public CGameplayUIBase {
     v("MissedShotSound", MissedShotSound);
     v("HealthGainSound", HealthGainSound);
     v("WinBonusText", WinBonusText);
+    v("WinStarsText", WinStarsText);
   }
 
   void Awake() override;
@@ -63,6 +66,12 @@ class CProductSpecificGamePlayUI : public CGameplayUIBase {
   void PlayPassSound(EPassState grade);
   void ShowMissedShotAnim(const std::string& text);
   void ShowFailUIs() override;
+  // The win card with the stars and the headline the level's play earned.
+  void ShowWinUIs() override;
+  // Before a result card: the in-play banners go and the hearts show the health as it is, so
+  // nothing of play is left moving over the card.
+  void SettleInPlay();
+  static std::string StarsText(int stars);
   void ShowFailedReason(const std::string& text);
   void SetHealth(int health);
   // Shows "Bonus +N" on the win card, or hides the line for 0.

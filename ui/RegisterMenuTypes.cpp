@@ -9,6 +9,7 @@
 #include "ui/CMenuItemButton.h"
 #include "ui/CObjectButtonAttacher.h"
 #include "ui/CObjectGUI.h"
+#include "ui/CPauseMenu.h"
 #include "ui/CScrollView.h"
 #include "ui/CShowcasedScrollview.h"
 #include "ui/CSkinCard.h"
@@ -50,4 +51,12 @@ void RegisterMenuTypes() {
       .Operation("OnActionClicked", &CSkinShop::OnActionClicked);
   TypeRegistry::Register<CSkinCard>();
   TypeRegistry::Register<CGoalLabel>();
+
+  // Escape: the pause panel in play, the quit question on the menu.
+  TypeRegistry::Register<CPauseMenu>()
+      .Operation("OnResumeClicked", &CPauseMenu::OnResumeClicked)
+      .Operation("OnRestartClicked", &CPauseMenu::OnRestartClicked)
+      .Operation("OnQuitLevelClicked", &CPauseMenu::OnQuitLevelClicked)
+      .Operation("OnQuitGameClicked", &CPauseMenu::OnQuitGameClicked)
+      .Operation("OnStayClicked", &CPauseMenu::OnStayClicked);
 }

@@ -262,6 +262,8 @@ void AutoplaySystem::Play(platform::World& world, CDiscLevelProcessor& proc, CGa
     wait_until_ = now + 0.6;  // let the camera arrive
     return;
   }
+  // The camera flies over the course first; the picture and the throws wait for the rig.
+  if (proc.IsFlyOverRunning()) return;
   if (!options_.overview_dir.empty()) {
     Overview(world, proc, now);
     return;
@@ -278,7 +280,7 @@ void AutoplaySystem::Play(platform::World& world, CDiscLevelProcessor& proc, CGa
 
   switch (phase_) {
     case Phase::Idle: {
-      if (referee->SelectedDiscState != EDiscState::Idle) return;
+      if (referee->SelectedDiscState != EDiscState::Idle || !proc.CanPickDisc()) return;
       for (const auto& d : *proc.DiscGameObjects) {
         platform::RigidBody* rb = d ? d->GetComponent<platform::RigidBody>() : nullptr;
         if (rb && !rb->IsSleeping() && glm::length(rb->Velocity()) > 0.08f) return;
@@ -532,6 +534,16 @@ void AutoplaySystem::Finish(platform::World& world) {
     std::fprintf(options_.out, "autoplay: %d levels, %d won, %d failed, coins=%lld\n", levels, won, failed, coins);
   }
   std::fflush(options_.out);
+  if (options_.lost_level_fails_run && options_.overview_dir.empty()) {
+    // A level counts by its last try: lost twice and then won is won.
+    for (const std::string& name : seen) {
+      auto last = std::find_if(results_.rbegin(), results_.rend(), [&](const auto& r) { return r.name == name; });
+      if (last != results_.rend() && !last->won) {
+        platform::Log::DiagError("autoplay: " + name + " was not won");
+        world.SetQuitCode(1);
+      }
+    }
+  }
   finished_ = true;
   world.RequestQuit();
 }

@@ -31,6 +31,8 @@ struct AutoplayOptions {
   // Set: instead of playing, picture each level from above into this folder (LevelNN.png) and
   // skip on to the next.
   std::string overview_dir;
+  // A level whose last try was lost ends the run with exit code 1 (--check --autoplay).
+  bool lost_level_fails_run = false;
 };
 
 // One level's outcome, as printed.

@@ -126,8 +126,15 @@ class JsonReader final : public FieldVisitor {
   void Run(const json& fields, const std::function<void(FieldVisitor&)>& walk) {
     if (!fields.is_object()) Wrong("", "an object of fields", fields);
     frames_.push_back({&fields, nullptr, "", ""});
-    walk(*this);
+    walk(*outer_);
     Close();
+  }
+
+  // The visitor nested fields and list entries are visited through (a reporting one wraps this).
+  void SetOuter(FieldVisitor& outer) { outer_ = &outer; }
+  size_t Depth() const { return frames_.size(); }
+  void RestoreDepth(size_t depth) {
+    while (frames_.size() > depth) frames_.pop_back();
   }
 
   void Field(const char* name, bool& v) override {
@@ -213,7 +220,7 @@ class JsonReader final : public FieldVisitor {
     a.Resize(j->size());
     for (size_t i = 0; i < j->size(); ++i) {
       frames_.push_back({nullptr, &(*j)[i], base + "[" + std::to_string(i) + "]", element_name});
-      a.VisitElement(*this, i);
+      a.VisitElement(*outer_, i);
       frames_.pop_back();
     }
   }
@@ -274,6 +281,12 @@ class JsonReader final : public FieldVisitor {
     return it == f.object->end() ? nullptr : &*it;
   }
 
+  // Reported and passed over when reporting, else thrown.
+  void Fault(const FieldError& fault) {
+    if (!context_.report) throw fault;
+    context_.report(fault);
+  }
+
   // Keys that name no field are mistakes (a misspelt field would otherwise be ignored silently).
   void Close() {
     Frame& f = frames_.back();
@@ -284,7 +297,7 @@ class JsonReader final : public FieldVisitor {
         if (known) continue;
         std::string list;
         for (const std::string& n : f.visited) list += (list.empty() ? "" : ", ") + n;
-        throw FieldError{Path(key.c_str()), "no such field" + (list.empty() ? std::string(" (this has none)") : " (fields: " + list + ")")};
+        Fault(FieldError{Path(key.c_str()), "no such field" + (list.empty() ? std::string(" (this has none)") : " (fields: " + list + ")")});
       }
     }
     if (f.target && f.method && !f.method->empty())
@@ -321,8 +334,56 @@ class JsonReader final : public FieldVisitor {
 
   static constexpr int kMaxIncludes = 64;
   const JsonFieldContext& context_;
+  FieldVisitor* outer_ = this;
   std::vector<Frame> frames_;
   int includes_ = 0;
+};
+
+// Visits through the reader, handing a fault in any one field to the context's report and going
+// on with the next, the reader's nesting put back as it was before that field.
+class ReportingReader final : public FieldVisitor {
+ public:
+  ReportingReader(JsonReader& reader, const JsonFieldContext& context) : r_(reader), context_(context) {
+    r_.SetOuter(*this);
+  }
+  void Field(const char* n, bool& v) override { Try([&] { r_.Field(n, v); }); }
+  void Field(const char* n, int32_t& v) override { Try([&] { r_.Field(n, v); }); }
+  void Field(const char* n, int64_t& v) override { Try([&] { r_.Field(n, v); }); }
+  void Field(const char* n, float& v) override { Try([&] { r_.Field(n, v); }); }
+  void Field(const char* n, double& v) override { Try([&] { r_.Field(n, v); }); }
+  void Field(const char* n, std::string& v) override { Try([&] { r_.Field(n, v); }); }
+  void Field(const char* n, glm::vec2& v) override { Try([&] { r_.Field(n, v); }); }
+  void Field(const char* n, glm::vec3& v) override { Try([&] { r_.Field(n, v); }); }
+  void Field(const char* n, glm::vec4& v) override { Try([&] { r_.Field(n, v); }); }
+  void Field(const char* n, glm::quat& v) override { Try([&] { r_.Field(n, v); }); }
+  void Field(const char* n, RefBase& v) override { Try([&] { r_.Field(n, v); }); }
+  void EnumField(const char* n, int64_t& v) override { Try([&] { r_.EnumField(n, v); }); }
+  void Array(const char* n, ArrayAccess& a) override { Try([&] { r_.Array(n, a); }); }
+  bool BeginRecord(const char* n) override {
+    bool open = false;
+    Try([&] { open = r_.BeginRecord(n); });
+    return open;
+  }
+  void EndRecord() override {
+    // The record's own nesting goes whatever its closing check finds.
+    const size_t depth = r_.Depth();
+    Try([&] { r_.EndRecord(); });
+    r_.RestoreDepth(depth - 1);
+  }
+
+ private:
+  template <class F>
+  void Try(F&& f) {
+    const size_t depth = r_.Depth();
+    try {
+      f();
+    } catch (const FieldError& e) {
+      r_.RestoreDepth(depth);
+      context_.report(e);
+    }
+  }
+  JsonReader& r_;
+  const JsonFieldContext& context_;
 };
 
 }  // namespace
@@ -352,7 +413,16 @@ glm::quat JsonRotation(const json& j, const std::string& field) {
 
 void ReadJsonFields(const json& fields, const std::function<void(FieldVisitor&)>& walk, const JsonFieldContext& context) {
   JsonReader reader(context);
-  reader.Run(fields, walk);
+  if (!context.report) {
+    reader.Run(fields, walk);
+    return;
+  }
+  ReportingReader reporting(reader, context);
+  try {
+    reader.Run(fields, walk);
+  } catch (const FieldError& e) {
+    context.report(e);
+  }
 }
 
 }  // namespace platform

@@ -32,6 +32,9 @@ struct JsonFieldContext {
   // The parsed file a record names with {"$include": path}; kept alive by the caller. Throws
   // FieldError when it cannot be had.
   std::function<const nlohmann::json&(const std::string& path, const std::string& field)> include;
+  // When set, a fault in one field is handed to it and the reading goes on with the next field
+  // (the level check lists every fault); unset, the first fault is thrown.
+  std::function<void(const FieldError& fault)> report;
 };
 
 // Reads `fields` (a JSON object) into what `walk` visits. Throws FieldError.

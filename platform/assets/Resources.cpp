@@ -219,4 +219,9 @@ Object* Resources::Load(std::string_view path) {
 
 Object* Resources::FindResource(std::string_view path, std::string& why) { return Get(path, Kind::Any, why); }
 
+void Resources::ForgetFiles() {
+  for (auto& [key, object] : loaded_) forgotten_.push_back(std::move(object));
+  loaded_.clear();
+}
+
 }  // namespace platform

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/assets/SceneLoader.h"
 #include "platform/audio/AudioClip.h"
@@ -59,6 +60,9 @@ class Resources final : public ResourceLookup {
 
   // A resource made by code, found under `path` before any file.
   Object& Add(std::string path, std::unique_ptr<Object> resource);
+  // The next load of a file reads it again (a level maker edited it). What was loaded before stays
+  // alive until the Resources go, since objects may still point at it.
+  void ForgetFiles();
   // The game's synthesised sounds: "Sounds/Coin", "Sounds/Hit", "Sounds/Reward".
   void AddSynthesisedSounds();
 
@@ -85,6 +89,7 @@ class Resources final : public ResourceLookup {
   std::map<std::string, std::unique_ptr<Object>, std::less<>> added_;
   std::map<std::string, std::unique_ptr<Object>, std::less<>> loaded_;  // by kind and path
   std::map<std::string, std::shared_ptr<Texture>, std::less<>> textures_;
+  std::vector<std::unique_ptr<Object>> forgotten_;  // kept alive after ForgetFiles
   std::set<std::string, std::less<>> loading_;  // typed files being read (a file may not refer to itself)
   Resources* previous_ = nullptr;
 };

@@ -20,6 +20,7 @@ struct SceneLoader::State {
   const ProjectSettings* project = nullptr;
   std::map<std::string, std::shared_ptr<const json>, std::less<>> documents;  // parsed files by path
   std::map<std::string, Handle, std::less<>> templates;                       // prefab templates by path
+  AssetProblems* problems = nullptr;                                          // nullptr: throw the first
 };
 
 namespace {
@@ -56,14 +57,14 @@ class Builder {
       if (key == "objects") {
         objects = &value;
       } else if (key != "version") {
-        throw Error(ctx, "", key, "no such key in a scene file (objects, version)");
+        Report(Error(ctx, "", key, "no such key in a scene file (objects, version)"));
       }
     }
-    CheckVersion(ctx, doc);
+    Guard([&] { CheckVersion(ctx, doc); });
     if (objects == nullptr) throw Error(ctx, "", "objects", "is missing");
     if (!objects->is_array()) throw Error(ctx, "", "objects", "expects a list of objects, found " + JsonKind(*objects));
     for (size_t i = 0; i < objects->size(); ++i)
-      BuildObject(ctx, (*objects)[i], nullptr, false, 0, "objects[" + std::to_string(i) + "]", true);
+      Guard([&] { BuildObject(ctx, (*objects)[i], nullptr, false, 0, "objects[" + std::to_string(i) + "]", true); });
     ApplyFields(ctx);
     return ctx.roots;
   }
@@ -104,6 +105,26 @@ class Builder {
  private:
   AssetError Error(const FileCtx& ctx, const std::string& object, const std::string& field, const std::string& problem) {
     return AssetError(ctx.file, object, field, problem + ctx.used_by);
+  }
+
+  // A fault: thrown without a collecting sink, else kept and the load goes on.
+  void Report(const AssetError& e) {
+    if (!st_.problems) throw e;
+    st_.problems->Report(e);
+  }
+  // Runs one part of the load (an object, a component, an override); collecting, a fault in it is
+  // kept and the load goes on with the next part.
+  template <class F>
+  void Guard(F&& f) {
+    if (!st_.problems || !st_.problems->Collecting()) {
+      f();
+      return;
+    }
+    try {
+      f();
+    } catch (const AssetError& e) {
+      st_.problems->Report(e);
+    }
   }
 
   void CheckVersion(const FileCtx& ctx, const json& doc) {
@@ -213,7 +234,7 @@ class Builder {
           o.GetTransform().SetLocalScale(JsonVec3(value, key));
         }
       } catch (const FieldError& e) {
-        throw Error(ctx, PathIn(ctx, &o), e.field, e.problem);
+        Report(Error(ctx, PathIn(ctx, &o), e.field, e.problem));
       }
     }
   }
@@ -232,7 +253,7 @@ class Builder {
       std::string known = "name, tag, layer, active, position, rotation, scale, children, components";
       if (instance || override_entry) known += ", addComponents";
       if (instance) known += ", prefab, overrides";
-      throw Error(ctx, object, key, "no such key here (" + known + ")");
+      Report(Error(ctx, object, key, "no such key here (" + known + ")"));
     }
   }
 
@@ -266,17 +287,25 @@ class Builder {
       if (auto ov = j.find("overrides"); ov != j.end()) {
         if (!ov->is_object()) throw Error(ctx, path, "overrides", "expects an object of paths, found " + JsonKind(*ov));
         std::vector<std::pair<SceneObject*, const json*>> targets;
-        for (const auto& [sub, entry] : ov->items()) {
-          SceneObject* t = (sub.empty() || sub == ".") ? &o : o.FindByPath(sub);
-          if (t == nullptr) throw Error(ctx, path, "overrides." + sub, "the prefab has no object '" + sub + "'");
-          if (!entry.is_object()) throw Error(ctx, path, "overrides." + sub, "expects an object, found " + JsonKind(entry));
-          CheckKeys(ctx, entry, path + "/" + sub, false, true);
-          targets.emplace_back(t, &entry);
+        for (const auto& item : ov->items()) {
+          const std::string& sub = item.key();
+          const json& entry = item.value();
+          Guard([&] {
+            SceneObject* t = (sub.empty() || sub == ".") ? &o : o.FindByPath(sub);
+            if (t == nullptr) throw Error(ctx, path, "overrides." + sub, "the prefab has no object '" + sub + "'");
+            if (!entry.is_object()) throw Error(ctx, path, "overrides." + sub, "expects an object, found " + JsonKind(entry));
+            CheckKeys(ctx, entry, path + "/" + sub, false, true);
+            targets.emplace_back(t, &entry);
+          });
         }
-        for (auto& [t, entry] : targets) {
-          ApplyCommon(ctx, *t, *entry);
-          Components(ctx, *t, *entry, /*patch=*/true, as_template);
-          Children(ctx, *t, *entry, as_template, depth);
+        for (const auto& target : targets) {
+          SceneObject* t = target.first;
+          const json* entry = target.second;
+          Guard([&] {
+            ApplyCommon(ctx, *t, *entry);
+            Components(ctx, *t, *entry, /*patch=*/true, as_template);
+            Children(ctx, *t, *entry, as_template, depth);
+          });
         }
       }
       Components(ctx, o, j, /*patch=*/true, as_template);
@@ -292,7 +321,7 @@ class Builder {
     if (ch == j.end()) return;
     if (!ch->is_array()) throw Error(ctx, PathIn(ctx, &o), "children", "expects a list of objects, found " + JsonKind(*ch));
     for (size_t i = 0; i < ch->size(); ++i)
-      BuildObject(ctx, (*ch)[i], &o, as_template, depth + 1, "children[" + std::to_string(i) + "]");
+      Guard([&] { BuildObject(ctx, (*ch)[i], &o, as_template, depth + 1, "children[" + std::to_string(i) + "]"); });
   }
 
   static bool IsOfType(const Component& c, const std::string& type) {
@@ -311,7 +340,7 @@ class Builder {
       const std::string path = PathIn(ctx, &o);
       if (!list->is_array()) throw Error(ctx, path, key, "expects a list of components, found " + JsonKind(*list));
       const bool changing = patch && std::string_view(key) == "components";
-      for (size_t i = 0; i < list->size(); ++i) {
+      for (size_t i = 0; i < list->size(); ++i) Guard([&] {
         const json& c = (*list)[i];
         const std::string at = std::string(key) + "[" + std::to_string(i) + "]";
         if (!c.is_object()) throw Error(ctx, path, at, "expects an object, found " + JsonKind(c));
@@ -321,8 +350,8 @@ class Builder {
         for (const auto& [k, v] : c.items()) {
           (void)v;
           if (k == "type" || k == "enabled" || k == "fields" || (changing && k == "index")) continue;
-          throw Error(ctx, path, at + "." + k, std::string("no such key in a component (type, enabled, fields") +
-                                                   (changing ? ", index)" : ")"));
+          Report(Error(ctx, path, at + "." + k, std::string("no such key in a component (type, enabled, fields") +
+                                                    (changing ? ", index)" : ")")));
         }
         Component* comp = nullptr;
         if (changing) {
@@ -343,11 +372,14 @@ class Builder {
           comp = &o.AttachComponent(std::move(made));
         }
         if (auto en = c.find("enabled"); en != c.end()) {
-          if (!en->is_boolean()) throw Error(ctx, path, std::string(comp->TypeName()) + ".enabled", "expects true or false, found " + JsonKind(*en));
-          comp->SetEnabled(en->get<bool>());
+          if (!en->is_boolean()) {
+            Report(Error(ctx, path, std::string(comp->TypeName()) + ".enabled", "expects true or false, found " + JsonKind(*en)));
+          } else {
+            comp->SetEnabled(en->get<bool>());
+          }
         }
         if (auto f = c.find("fields"); f != c.end()) ctx.pending.push_back({&o, comp, &*f});
-      }
+      });
     }
   }
 
@@ -370,10 +402,10 @@ class Builder {
       if (key == "root") {
         root = &value;
       } else if (key != "version") {
-        throw Error(ctx, "", key, "no such key in a prefab file (root, version)");
+        Report(Error(ctx, "", key, "no such key in a prefab file (root, version)"));
       }
     }
-    CheckVersion(ctx, *doc);
+    Guard([&] { CheckVersion(ctx, *doc); });
     if (root == nullptr) throw Error(ctx, "", "root", "is missing");
     prefab_stack_.push_back(file);
     SceneObject& o = BuildObject(ctx, *root, parent, as_template, depth, "root", true);
@@ -401,10 +433,14 @@ class Builder {
           throw FieldError{field, std::string("cannot include: ") + e.what()};
         }
       };
+      const auto fault = [&](const FieldError& e) {
+        return Error(ctx, PathIn(ctx, p.object), std::string(p.component->TypeName()) + (e.field.empty() ? ".fields" : "." + e.field), e.problem);
+      };
+      if (st_.problems && st_.problems->Collecting()) fc.report = [&](const FieldError& e) { Report(fault(e)); };
       try {
         ReadJsonFields(*p.fields, [&](FieldVisitor& v) { p.component->Reflect(v); }, fc);
       } catch (const FieldError& e) {
-        throw Error(ctx, PathIn(ctx, p.object), std::string(p.component->TypeName()) + (e.field.empty() ? ".fields" : "." + e.field), e.problem);
+        Report(fault(e));
       }
     }
   }
@@ -553,6 +589,10 @@ SceneObject& SceneLoader::PrefabTemplate(World& world, std::string_view prefab_f
 }
 
 void SceneLoader::ReleaseTemplates() { ReleaseTemplatesOf(*state_); }
+
+void SceneLoader::SetProblems(AssetProblems* problems) { state_->problems = problems; }
+
+void SceneLoader::ForgetFiles() { state_->documents.clear(); }
 
 std::vector<SceneEntry> SceneLoader::BuildList() const {
   if (!state_->project) return {};

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/assets/AssetError.h"
+#include "platform/assets/AssetProblems.h"
 #include "platform/assets/ProjectSettings.h"
 #include "platform/core/World.h"
 
@@ -62,6 +63,13 @@ class SceneLoader {
 
   // Destroys the stored templates made so far.
   void ReleaseTemplates();
+
+  // Where faults go. Without a sink (the default) the first one is thrown as an AssetError and the
+  // load takes back what it made; a collecting sink keeps every fault and the load goes on past
+  // each, leaving out what is bad (the level check). The sink must outlive the loads.
+  void SetProblems(AssetProblems* problems);
+  // Forgets the files read so far, so the next load reads them again (a level maker edited them).
+  void ForgetFiles();
 
   struct State;
 

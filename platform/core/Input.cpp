@@ -35,6 +35,7 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 Input::State Input::state_{};
 std::vector<Input::Event> Input::queue_{};
 ScreenSize Input::screen_{};
+InputListener* Input::listener_ = nullptr;
 
 std::string_view KeyName(Key key) {
   auto i = static_cast<size_t>(key);
@@ -78,6 +79,7 @@ void Input::Snapshot() {
   s.pointer_down = false;
   s.pointer_up = false;
   for (uint8_t& k : s.keys) k &= kHeld;
+  if (listener_) listener_->OnSnapshot(queue_.data(), queue_.size());
 
   for (const Event& e : queue_) {
     switch (e.kind) {

@@ -21,6 +21,7 @@
 #include <glm/vec3.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -47,6 +48,23 @@ enum class Key : uint16_t {
 std::string_view KeyName(Key key);
 // The key of an SDL key name, matched without regard to case; nullopt when unknown.
 std::optional<Key> KeyFromName(std::string_view name);
+
+// One queued input event, as sources queue it and the snapshot applies it.
+struct InputEvent {
+  enum class Kind : uint8_t { Press, Move, Release, KeyDown, KeyUp, TouchCount } kind;
+  bool has_position = false;
+  glm::vec2 position{0.0f, 0.0f};
+  Key key = Key::None;
+  int count = 0;
+};
+
+// Sees the events each snapshot applies, in order, just before they take effect (the replay
+// recorder). It must not queue events itself.
+class InputListener {
+ public:
+  virtual ~InputListener() = default;
+  virtual void OnSnapshot(const InputEvent* events, size_t count) = 0;
+};
 
 // The game's screen: 1080 x 1920 pixels unless the command line says otherwise.
 struct ScreenSize {
@@ -81,6 +99,11 @@ class Input {
 
   // The frame's input phase: clears last frame's edges and applies queued events in order.
   static void Snapshot();
+  // Drops the events queued since the last snapshot (a replay stands in for the live sources).
+  static void DropQueued() { queue_.clear(); }
+  // One listener at a time; nullptr removes it. Reset() leaves it in place.
+  static void SetListener(InputListener* listener) { listener_ = listener; }
+  static InputListener* Listener() { return listener_; }
   // Forgets all state and queued events (tests, world start-up). The screen size stays: it comes
   // from the command line.
   static void Reset();
@@ -95,13 +118,7 @@ class Input {
     int touch_count = 0;
     std::array<uint8_t, static_cast<size_t>(Key::Count)> keys{};
   };
-  struct Event {
-    enum class Kind : uint8_t { Press, Move, Release, KeyDown, KeyUp, TouchCount } kind;
-    bool has_position = false;
-    glm::vec2 position{0.0f, 0.0f};
-    Key key = Key::None;
-    int count = 0;
-  };
+  using Event = InputEvent;
   static uint8_t Flags(Key key) {
     auto i = static_cast<size_t>(key);
     return i < state_.keys.size() ? state_.keys[i] : 0;
@@ -111,6 +128,7 @@ class Input {
   static State state_;
   static std::vector<Event> queue_;
   static ScreenSize screen_;
+  static InputListener* listener_;
 };
 
 }  // namespace platform

@@ -12,76 +12,16 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/core/CharConv.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/ScriptLines.h"
 #include "platform/core/Time.h"
 
 namespace platform {
 
 namespace {
 
-// Explicit, not isspace(): the script's meaning must not depend on the locale, and isspace of a
-// byte above 127 is undefined.
-constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::vector<std::string_view> SplitWords(std::string_view text) {
-  std::vector<std::string_view> words;
-  size_t i = 0;
-  while (i < text.size()) {
-    while (i < text.size() && IsBlank(text[i])) ++i;
-    size_t start = i;
-    while (i < text.size() && !IsBlank(text[i])) ++i;
-    if (i > start) words.push_back(text.substr(start, i - start));
-  }
-  return words;
-}
-
-// A word as it stands in the file, made safe for a message: quoted, control and non-ASCII bytes
-// escaped, and cut short so a megabyte-long word gives a one-line message.
-std::string Quoted(std::string_view word) {
-  constexpr size_t kShown = 40;
-  std::string out = "\"";
-  for (size_t i = 0; i < word.size() && i < kShown; ++i) {
-    auto c = static_cast<unsigned char>(word[i]);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c >= 0x20 && c < 0x7f) {
-      out += static_cast<char>(c);
-    } else {
-      out += fmt::format("\\x{:02x}", c);
-    }
-  }
-  if (word.size() > kShown) out += "...";
-  out += '"';
-  return out;
-}
-
-enum class NumberFault { None, NotANumber, NotFinite, OutOfRange };
-
-// Decimal numbers, with an optional sign, fraction and exponent; the whole word must be the number.
-NumberFault ParseNumber(std::string_view word, double& out) {
-  std::string_view text = word;
-  // from_chars takes no '+'; a leading plus before the number is still plain arithmetic.
-  if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+') text.remove_prefix(1);
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = FromChars(text.data(), end, out);
-  if (ec == std::errc::result_out_of_range) return NumberFault::OutOfRange;
-  if (ec != std::errc{} || ptr != end) return NumberFault::NotANumber;
-  if (!std::isfinite(out)) return NumberFault::NotFinite;
-  return NumberFault::None;
-}
-
-std::string NumberFaultText(std::string_view what, std::string_view word, NumberFault fault) {
-  switch (fault) {
-    case NumberFault::NotANumber: return fmt::format("{} {} is not a number", what, Quoted(word));
-    case NumberFault::NotFinite: return fmt::format("{} {} is not a finite number", what, Quoted(word));
-    case NumberFault::OutOfRange: return fmt::format("{} {} is out of range", what, Quoted(word));
-    case NumberFault::None: break;
-  }
-  return {};
-}
+std::string Quoted(std::string_view word) { return QuotedScriptWord(word); }
 
 ScriptParseFn KeyVerb(bool down) {
   return [down](const ScriptArgs& args) -> ScriptApplyFn {
@@ -157,10 +97,10 @@ void ScriptArgs::ExpectCount(std::initializer_list<size_t> allowed) const {
 float ScriptArgs::Coordinate(size_t i, std::string_view what) const {
   if (i >= words_.size()) Fail(fmt::format("{} is missing", what));
   double value = 0.0;
-  NumberFault fault = ParseNumber(words_[i], value);
-  if (fault == NumberFault::None && std::fabs(value) > std::numeric_limits<float>::max())
-    fault = NumberFault::OutOfRange;
-  if (fault != NumberFault::None) Fail(NumberFaultText(what, words_[i], fault));
+  ScriptNumberFault fault = ParseScriptNumber(words_[i], value);
+  if (fault == ScriptNumberFault::None && std::fabs(value) > std::numeric_limits<float>::max())
+    fault = ScriptNumberFault::OutOfRange;
+  if (fault != ScriptNumberFault::None) Fail(ScriptNumberFaultText(what, words_[i], fault));
   return static_cast<float>(value);
 }
 
@@ -171,27 +111,12 @@ InputScript InputScript::Parse(std::string_view text, std::string file_name) {
     return InputScriptError(fmt::format("{}:{}: {}", script.file_name_, line, what));
   };
 
-  // A byte-order mark from an editor is not part of the first line.
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-
   std::string_view previous_time_word;
   int previous_line = 0;
-  int line = 0;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t eol = text.find('\n', pos);
-    if (eol == std::string_view::npos) eol = text.size();
-    std::string_view content = text.substr(pos, eol - pos);
-    pos = eol + 1;
-    ++line;
-
-    content = content.substr(0, content.find('#'));
-    std::vector<std::string_view> words = SplitWords(content);
-    if (words.empty()) continue;
-
+  ForEachScriptLine(text, [&](int line, const std::vector<std::string_view>& words, bool) {
     double time = 0.0;
-    NumberFault fault = ParseNumber(words[0], time);
-    if (fault != NumberFault::None) throw error(line, NumberFaultText("time", words[0], fault));
+    ScriptNumberFault fault = ParseScriptNumber(words[0], time);
+    if (fault != ScriptNumberFault::None) throw error(line, ScriptNumberFaultText("time", words[0], fault));
     if (time < 0.0) throw error(line, fmt::format("time {} is negative", Quoted(words[0])));
     if (!script.actions_.empty() && time < script.actions_.back().time)
       throw error(line, fmt::format("time {} is earlier than {} on line {} (times must not decrease)",
@@ -217,11 +142,11 @@ InputScript InputScript::Parse(std::string_view text, std::string file_name) {
     script.actions_.push_back(Action{time, line, std::string(verb), std::move(apply)});
     previous_time_word = words[0];
     previous_line = line;
-  }
+  });
   return script;
 }
 
-InputScript InputScript::Load(const std::string& path) {
+std::string ReadScriptFile(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) throw InputScriptError(fmt::format("{}: cannot open ({})", path, std::strerror(errno)));
   std::string text;
@@ -232,12 +157,14 @@ InputScript InputScript::Load(const std::string& path) {
   const int saved_errno = errno;
   std::fclose(file);
   if (failed) throw InputScriptError(fmt::format("{}: cannot read ({})", path, std::strerror(saved_errno)));
-  return Parse(text, path);
+  return text;
 }
+
+InputScript InputScript::Load(const std::string& path) { return Parse(ReadScriptFile(path), path); }
 
 void InputScript::RegisterVerb(std::string verb, ScriptParseFn parse) {
   bool well_formed = !verb.empty() && verb.find('#') == std::string::npos;
-  for (char c : verb) well_formed = well_formed && !IsBlank(c) && c != '\n';
+  for (char c : verb) well_formed = well_formed && !IsScriptBlank(c) && c != '\n';
   if (!well_formed) throw std::invalid_argument(fmt::format("input script verb {} is not one word", Quoted(verb)));
   if (!parse) throw std::invalid_argument(fmt::format("input script verb {} has no parse function", Quoted(verb)));
   VerbRegistry().verbs[std::move(verb)] = std::move(parse);

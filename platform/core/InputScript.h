@@ -32,6 +32,10 @@ class InputScriptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The whole of a file of the input-script family (scripts, replays). Throws InputScriptError
+// ("FILE: cannot open (reason)", "FILE: cannot read (reason)").
+std::string ReadScriptFile(const std::string& path);
+
 // Thrown by a verb's parse function (directly or through ScriptArgs) with what is wrong; the
 // parser adds the file and line.
 class ScriptArgError : public std::runtime_error {

@@ -41,6 +41,8 @@ World::World(std::unique_ptr<Clock> clock) : clock_(std::move(clock)) {
   current_world = this;
 }
 
+World::World(Scratch) : clock_(std::make_unique<FixedClock>(1.0 / 60.0)), scratch_(true) {}
+
 void World::DestroyEverything() {
   pending_scene_ = -1;
   while (!roots_.empty()) DestroyNow(*roots_.back());
@@ -65,7 +67,7 @@ World::~World() {
   systems_.clear();
   DestroyEverything();
   objects_.clear();
-  if (current_world == this) current_world = previous_current_;
+  if (!scratch_ && current_world == this) current_world = previous_current_;
 }
 
 World* World::Current() { return current_world; }
@@ -473,6 +475,17 @@ void World::LoadScene(std::string_view name) {
   throw std::out_of_range(message);
 }
 
+void World::BuildWithoutHooks(const std::function<void()>& build) {
+  ++suspend_hooks_;
+  try {
+    build();
+  } catch (...) {
+    --suspend_hooks_;
+    throw;
+  }
+  --suspend_hooks_;
+}
+
 std::string World::ActiveSceneName() const {
   return active_scene_ >= 0 && active_scene_ < SceneCount() ? build_list_[active_scene_].name : std::string();
 }
@@ -494,17 +507,20 @@ void World::PerformSceneLoad(int index) {
   const size_t first_new = roots_.size();
   ++suspend_hooks_;
   bool ok = true;
+  std::string failure;
   try {
     if (entry.build) entry.build(*this);
   } catch (const std::exception& e) {
     Log::DiagError("scene '" + entry.name + "' failed to load: " + e.what());
     ok = false;
+    failure = e.what();
   }
   --suspend_hooks_;
   std::vector<SceneObject*> fresh(roots_.begin() + static_cast<std::ptrdiff_t>(std::min(first_new, roots_.size())), roots_.end());
   if (!ok) {
     // Never show a half-built scene.
     for (SceneObject* r : fresh) DestroyNow(*r);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->SceneLoadFailed(*this, entry.name, failure);
     return;
   }
   // The whole scene exists: creation hooks now, in file order, depth first.

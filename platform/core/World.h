@@ -44,6 +44,11 @@ class FrameSystem {
   virtual void ComponentDestroyed(World&, Component&) {}
   // A scene was unloaded and the next one is about to be built.
   virtual void SceneUnloaded(World&) {}
+  // The scene's build failed (`what` says why); the world holds only the kept objects.
+  virtual void SceneLoadFailed(World&, const std::string& scene, const std::string& what) {
+    (void)scene;
+    (void)what;
+  }
 };
 
 // One entry of the build list: a name and what builds the scene's objects.
@@ -58,6 +63,10 @@ class World {
  public:
   // A fixed clock of 1/60 s per frame unless one is given.
   explicit World(std::unique_ptr<Clock> clock = nullptr);
+  // A world that only holds objects built to be looked at (the level check; --watch checking an
+  // edit while the game runs): it leaves the game's clocks, input and current world alone.
+  struct Scratch {};
+  explicit World(Scratch);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -133,6 +142,10 @@ class World {
   void ActivateRootsTogether(const std::vector<std::pair<SceneObject*, bool>>& roots);
   void LoadScene(int build_index);
   void LoadScene(std::string_view name);
+  // Runs `build` as a scene load runs its build: objects made in it get no creation hooks, so
+  // none of their code runs (the level check builds authored data this way, to look at it
+  // without playing it). The caller destroys them.
+  void BuildWithoutHooks(const std::function<void()>& build);
   // -1 before the first load.
   int ActiveSceneIndex() const { return active_scene_; }
   std::string ActiveSceneName() const;
@@ -224,6 +237,7 @@ class World {
   bool quit_requested_ = false;
   int quit_code_ = 0;
   World* previous_current_ = nullptr;
+  bool scratch_ = false;
 };
 
 }  // namespace platform

@@ -776,7 +776,9 @@ void PhysicsWorld::RebuildBody(BodySim& b) {
   b.applied = BodySettings{};
   b.applied.mass = rb.mass_;
   b.applied.kinematic = rb.is_kinematic_;
-  b.moved = b.touched = false;
+  // A transform written since the last step (a body placed, then made kinematic or not in the
+  // same step) still places the rebuilt body: only the settings are fresh.
+  b.touched = false;
   ApplySettings(b, Time::FixedDeltaTime());
   AddObject(*b.object);
   b.in_world = true;

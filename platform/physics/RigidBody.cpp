@@ -19,6 +19,9 @@ using bullet::ToGlm;
 namespace {
 bool IsZero(glm::vec3 v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 bool Asleep(const btRigidBody& o) { return o.getActivationState() == ISLAND_SLEEPING; }
+// Asleep, or due to fall asleep at the start of the next step (Bullet puts an island to sleep
+// before it applies forces, so a push given in that step would be lost).
+bool Dozing(const btRigidBody& o) { return Asleep(o) || o.getActivationState() == WANTS_DEACTIVATION; }
 bool FiniteQuat(glm::quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
 
 // The world inertia tensor times `v`, from the body's principal moments.
@@ -237,7 +240,7 @@ void RigidBody::AddForce(glm::vec3 force, ForceMode mode) {
   btRigidBody& o = *sim_->object;
   const float inv_mass = o.getInvMass();
   if (inv_mass == 0.0f) return;
-  if (Asleep(o)) o.activate(true);
+  if (Dozing(o)) o.activate(true);
   switch (mode) {
     case ForceMode::Force: o.applyCentralForce(ToBt(force)); break;
     case ForceMode::Acceleration: o.applyCentralForce(ToBt(force / inv_mass)); break;
@@ -259,7 +262,7 @@ void RigidBody::AddTorque(glm::vec3 torque, ForceMode mode) {
   }
   btRigidBody& o = *sim_->object;
   if (o.getInvMass() == 0.0f) return;
-  if (Asleep(o)) o.activate(true);
+  if (Dozing(o)) o.activate(true);
   switch (mode) {
     case ForceMode::Force: o.applyTorque(ToBt(torque)); break;
     case ForceMode::Acceleration: o.applyTorque(InertiaTimes(o, sim_->local_inertia, torque)); break;

@@ -70,6 +70,21 @@ VirtualCamera::~VirtualCamera() { LiveSet<VirtualCamera>::Remove(this); }
 void VirtualCamera::OnEnable() { LiveSet<VirtualCamera>::Add(this); }
 void VirtualCamera::OnDisable() { LiveSet<VirtualCamera>::Remove(this); }
 
+void VirtualCamera::DesiredPose(glm::vec3& position, glm::quat& rotation) const {
+  const Transform& own = GetTransform();
+  position = own.Position();
+  if (SceneObject* f = Follow.Get()) {
+    const Transform& ft = f->GetTransform();
+    FollowOffset* fo = GetFollowOffset();
+    position = ft.Position() + (fo ? fo->WorldOffset(ft.Rotation()) : glm::vec3(0.0f));
+  }
+  rotation = own.Rotation();
+  if (SceneObject* l = LookAt.Get()) {
+    const glm::vec3 to = l->GetTransform().Position() + LookAtOffset - position;
+    if (glm::dot(to, to) > 1e-10f) rotation = LookRotation(glm::normalize(to));
+  }
+}
+
 void VirtualCamera::UpdateState(float dt, bool snap) {
   Transform& own = GetTransform();
   glm::vec3 desired = own.Position();

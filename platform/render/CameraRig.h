@@ -111,6 +111,11 @@ class VirtualCamera final : public Component {
   FollowOffset* GetFollowOffset() const { return GetSceneObject().GetComponentInChildren<FollowOffset>(); }
   PerlinNoise* GetNoise() const { return GetSceneObject().GetComponentInChildren<PerlinNoise>(); }
 
+  // Where the camera would snap to now: the follow target's position plus the offset (or its own
+  // position), looking at the look-at target from there (or with its own rotation). A cut to
+  // this camera, or a hand-over to it from code that moved the main camera, lands here.
+  void DesiredPose(glm::vec3& position, glm::quat& rotation) const;
+
   // The view the camera would take now, after the last UpdateState.
   glm::vec3 StatePosition() const { return state_position_; }
   glm::quat StateRotation() const { return state_rotation_; }

@@ -1,10 +1,16 @@
 #pragma once
-// A curve of keyframes over 0..1 (or any time range): a line renderer's width profile, a particle's
-// size over its life. Between keys the value follows a cubic Hermite segment with the keys'
-// tangents; before the first key and after the last the curve holds the end values.
+// A curve of keyframes over time: a line renderer's width profile, a particle's size over its
+// life, the shape of a motion loop. Between keys the value follows a cubic Hermite segment with
+// the keys' tangents (keys written without tangents are flat there, so the curve eases in and out
+// of every key). Before the first key and after the last the time is wrapped by the pre- and
+// post-wrap modes: Loop (the default) repeats the keys' span, PingPong runs it forwards and back,
+// Clamp holds the end value.
+#include <cstdint>
 #include <vector>
 
 namespace platform {
+
+enum class WrapMode : int32_t { Loop = 0, PingPong = 1, Clamp = 2 };
 
 struct CurveKey {
   float time = 0.0f;
@@ -27,6 +33,7 @@ class Curve {
   // An empty curve evaluates to 1 everywhere, so an unset profile changes nothing.
   Curve() = default;
   explicit Curve(std::vector<CurveKey> keys);
+  // The factories make profiles, which hold their end values outside their keys (Clamp).
   static Curve Constant(float value);
   // A straight line from (t0, v0) to (t1, v1).
   static Curve Linear(float t0, float v0, float t1, float v1);
@@ -41,14 +48,31 @@ class Curve {
   void SetKeys(std::vector<CurveKey> new_keys);
   bool Empty() const { return keys.empty(); }
 
+  WrapMode PreWrapMode() const { return pre_wrap; }
+  WrapMode PostWrapMode() const { return post_wrap; }
+  void SetPreWrapMode(WrapMode mode) { pre_wrap = mode; }
+  void SetPostWrapMode(WrapMode mode) { post_wrap = mode; }
+  // `time` brought into the keys' span by the wrap mode of the side it lies on.
+  float WrapTime(float time) const;
+
   template <class V>
   void Visit(V& v) {
     v("Keys", keys);
+    v("PreWrap", pre_wrap);
+    v("PostWrap", post_wrap);
   }
   bool operator==(const Curve&) const = default;
 
   // Public for the field visitor; keep in time order.
   std::vector<CurveKey> keys;
+  WrapMode pre_wrap = WrapMode::Loop;
+  WrapMode post_wrap = WrapMode::Loop;
+
+ private:
+  Curve& Clamped();
 };
+
+// Scene files name the wrap modes ("Loop", "PingPong", "Clamp"); called by RegisterRenderTypes.
+void RegisterCurveWrapModeNames();
 
 }  // namespace platform

@@ -73,7 +73,7 @@ void FlickSandboxController::Update() {
   if (line) line->SetPositionCount(0);
   RigidBody* body = held->GetComponent<RigidBody>();
   float length = glm::length(pull);
-  if (!body || length < 1e-3f) return;
+  if (!body || length < std::max(MinPullMetre, 1e-3f)) return;
   float speed = std::min(length * SpeedPerMetre, MaxSpeed);
   // Slingshot: the disc flies opposite to the pull.
   body->AddForce(-pull / length * speed, ForceMode::VelocityChange);

@@ -46,15 +46,18 @@ struct DiscFeel {
 class FlickSandboxController final : public Component {
   DP_COMPONENT(FlickSandboxController)
 
-  // Launch speed per metre of pull on the ground, and its cap (the game's full speed).
-  float SpeedPerMetre = 6.0f;
+  // The game's throw rule, so what is tuned here carries over: launch speed per metre of pull on
+  // the ground, its cap (the game's full speed at 1 m of pull), and the shortest pull that throws.
+  float SpeedPerMetre = 10.0f;
   float MaxSpeed = 10.0f;
+  float MinPullMetre = 0.25f;
   Ref<LineRenderer> PullLine;
 
   template <class V>
   void Visit(V& v) {
     v("SpeedPerMetre", SpeedPerMetre);
     v("MaxSpeed", MaxSpeed);
+    v("MinPullMetre", MinPullMetre);
     v("PullLine", PullLine);
   }
 

@@ -6,6 +6,7 @@
 #include "platform/render/Billboard.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Curve.h"
 #include "platform/render/FlickSandbox.h"
 #include "platform/render/CameraRig.h"
 #include "platform/render/Light.h"
@@ -38,6 +39,7 @@ void RegisterRenderTypes() {
   TypeRegistry::Register<PerlinNoise>();
   TypeRegistry::Register<PathRibbon>();
   TypeRegistry::Register<Billboard>();
+  RegisterCurveWrapModeNames();
 
   SetMeshBoundsProvider([](const SceneObject& object) -> std::optional<Bounds> {
     if (const MeshRenderer* r = object.GetComponent<MeshRenderer>()) return r->LocalBounds();

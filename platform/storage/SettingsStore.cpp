@@ -320,6 +320,10 @@ void SettingsStore::GetInts(std::span<Entry> entries, int default_value) const {
   for (Entry& e : entries) e.value = GetInt(e.key, default_value);
 }
 
+std::vector<std::pair<std::string, int>> SettingsStore::AllEntries() const {
+  return {values_.begin(), values_.end()};
+}
+
 bool SettingsStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it != values_.end()) values_.erase(it);

@@ -16,6 +16,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -55,6 +57,8 @@ class SettingsStore {
   }
   // Fills in each entry's value as one consistent reading (`default_value` for keys never written).
   void GetInts(std::span<Entry> entries, int default_value = 0) const;
+  // Every key the store holds with its value, in key order (a replay starts from them).
+  std::vector<std::pair<std::string, int>> AllEntries() const;
   bool DeleteKey(std::string_view key);
   bool DeleteAll();
 

@@ -2,6 +2,7 @@
 // with and without a scene reload, skip, the multiplied-coin button and the debug level keys.
 #include <gtest/gtest.h>
 
+#include "foundation/CDebugKeys.h"
 #include "tests/app/AppTestWorld.h"
 
 namespace apptest {
@@ -199,6 +200,7 @@ TEST(AppFlow, AnUnknownStateIsANotImplementedErrorOfThatFrameOnly) {
 }
 
 TEST(AppFlow, DebugLevelKeysWrapAroundTheScenesLevels) {
+  CDebugKeys::Scoped debug_keys(true);
   AppWorld w({{{{"Level01"}, {"Level02"}, {"Level03"}}, 2}});
   w.Step(3);
   platform::Input::QueueKeyDown(platform::Key::N);
@@ -212,6 +214,22 @@ TEST(AppFlow, DebugLevelKeysWrapAroundTheScenesLevels) {
   w.App().ChangeNextLevel();
   EXPECT_EQ(w.LM().GetLevelInScene(), 2);
   EXPECT_TRUE(w.Log().Contains("Next Level: Level03 and Level Number: 2"));
+}
+
+TEST(AppFlow, WithoutDebugKeysTheLevelAndSceneKeysDoNothing) {
+  CDebugKeys::Scoped debug_keys(false);
+  AppWorld w({{{{"Level01"}, {"Level02"}, {"Level03"}}, 2}, {{{"Level01"}}}});
+  w.Step(3);
+  const int scene = w.SM().CurrentSceneInd;
+  for (platform::Key key : {platform::Key::N, platform::Key::B}) {
+    platform::Input::QueueKeyDown(key);
+    w.Step();
+    w.App().ChangeNextLevel();
+    platform::Input::QueueKeyUp(key);
+    w.Step();
+    EXPECT_EQ(w.LM().GetLevelInScene(), 2);
+    EXPECT_EQ(w.SM().CurrentSceneInd, scene);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // level number, the debug scene keys, and the tag cache of a level object.
 #include <gtest/gtest.h>
 
+#include "foundation/CDebugKeys.h"
 #include "app/CTaggedObjectCacher.h"
 #include "tests/app/AppTestWorld.h"
 
@@ -103,6 +104,7 @@ TEST(Levels, ARestartReloadStartsFromTheScenesAuthoredLevel) {
 }
 
 TEST(Levels, DebugSceneKeysMoveWhatLoadsNextButARestartReloadsTheLoadedScene) {
+  CDebugKeys::Scoped debug_keys(true);
   AppWorld w({{{{"Level01", true}}}, {{{"Level01"}}}, {{{"Level01"}}}});
   w.Step(3);
   ASSERT_EQ(w.SM().CurrentSceneInd, 1);

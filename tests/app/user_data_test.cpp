@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "app/CNonvolatileAccessor.h"
 #include "app/CSingleton.h"
 #include "app/CUserPersistentData.h"
+#include "foundation/CDebugKeys.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -99,6 +101,7 @@ TEST_F(UserDataTest, DebugKeysAddSpendResetAndDeleteEverything) {
   using platform::Input;
   using platform::Key;
   platform::ScopedLogCapture log;
+  CDebugKeys::Scoped debug_keys(true);
   GameRun run(db, 7);
   Input::QueueKeyDown(Key::LeftShift);
   Input::QueueKeyDown(Key::C);
@@ -128,6 +131,24 @@ TEST_F(UserDataTest, DebugKeysAddSpendResetAndDeleteEverything) {
   run.world.Step();
   EXPECT_FALSE(run.store.HasKey("TotalCoins"));
   EXPECT_TRUE(log.Sink().Contains("-------- All Keys Deleted-------"));
+}
+
+TEST_F(UserDataTest, WithoutDebugKeysNoChordTouchesTheCoinsOrTheStore) {
+  using platform::Input;
+  using platform::Key;
+  CDebugKeys::Scoped debug_keys(false);
+  GameRun run(db, 7);
+  const std::vector<std::vector<Key>> chords = {
+      {Key::LeftShift, Key::C}, {Key::LeftShift, Key::R}, {Key::LeftGUI, Key::LeftShift, Key::D}, {Key::R, Key::T}};
+  for (const auto& chord : chords) {
+    for (Key k : chord) Input::QueueKeyDown(k);
+    for (int i = 0; i < 320; ++i) run.world.Step();  // R + T asks to be held for 5 s
+    for (Key k : chord) Input::QueueKeyUp(k);
+    run.world.Step();
+    EXPECT_EQ(run.data->GetTotalCoins(), 7);
+    EXPECT_EQ(run.store.GetInt("TotalCoins"), 7);
+    EXPECT_EQ(run.store.GetInt("IsInit"), 1);
+  }
 }
 
 TEST_F(UserDataTest, CoinsOfAGoneOwnerAreBookedStraightIntoTheStore) {

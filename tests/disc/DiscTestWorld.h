@@ -194,7 +194,10 @@ class DiscWorld {
     rig.SetTag(CItemTags::CMCamera);
     rig.AddComponent<platform::ShotSelector>();
     platform::SceneObject& vcam = w.CreateObject("VirtualCamera", &rig);
-    vcam.AddComponent<platform::VirtualCamera>();
+    // As the shipped rig: undamped, the processor's target glides.
+    auto& virtual_camera = vcam.AddComponent<platform::VirtualCamera>();
+    virtual_camera.PositionDamping = glm::vec3(0.0f);
+    virtual_camera.LookAtDamping = 0.0f;
     vcam.AddComponent<platform::FollowOffset>().Offset = {0.0f, 9.0f, -6.0f};
 
     platform::SceneObject& goal = w.CreateObject("GoalPost", &root);
@@ -324,6 +327,7 @@ class DiscWorld {
     net_->TargetLineRenderer = line("TargetLine");
     net_->AimLineRenderer = line("AimLine");
     net_->ForceLineRenderer = line("ForceLine");
+    net_->StopMarkerRenderer = line("StopMarker");
     net.SetActive(true);
 
     // Templates the game clones.

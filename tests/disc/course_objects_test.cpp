@@ -209,6 +209,13 @@ TEST(AimNet, TargetLineOrderOffsetAndClearing) {
   EXPECT_EQ(aim.RenderElement->GetPosition(1), glm::vec3(0, 0.01f, 2));
   EXPECT_EQ(aim.RenderElement->StartWidth, 0.05f);
   EXPECT_EQ(aim.RenderElement->EndWidth, 0.02f);
+  // The power cue: a soft pull draws it thinner, full power at the authored widths.
+  net.SetAimPower(0.0f);
+  net.DrawAimNet({0, 0, 0}, {0, 0, 2});
+  EXPECT_LT(aim.RenderElement->StartWidth, 0.5f * 0.05f);
+  net.SetAimPower(1.0f);
+  net.DrawAimNet({0, 0, 0}, {0, 0, 2});
+  EXPECT_EQ(aim.RenderElement->StartWidth, 0.05f);
   std::vector<glm::vec3> one{{5, 5, 5}};
   aim.Show(one);
   EXPECT_EQ(aim.RenderElement->PositionCount(), 2);

@@ -119,9 +119,10 @@ TEST(CourseProgress, AdvanceAndTheOneSecondBar) {
   EXPECT_NEAR(w.GM().ProgressPercent, 33.0f, 3.0f);
   w.Step(30);
   EXPECT_EQ(w.GM().ProgressPercent, 66.0f);
-  // The camera target follows the rear-most disc on the new segment's centre line.
-  EXPECT_NEAR(p.CameraTargetVirtualObject->GetTransform().Position().z, 10.5f + 0.2f, 1e-3f);
-  EXPECT_NEAR(p.CameraTargetVirtualObject->GetTransform().Position().x, 0.0f, 1e-4f);
+  // The camera's goal follows the rear-most disc on the new segment's centre line; the target
+  // glides there.
+  EXPECT_NEAR(p.CameraTargetGoal.z, 10.5f + 0.2f, 1e-3f);
+  EXPECT_NEAR(p.CameraTargetGoal.x, 0.0f, 1e-4f);
   // Back behind the end of the previous segment.
   Place(w.Disc(level, 1), {0.0f, kDiscY, 9.5f});
   w.Step();
@@ -223,7 +224,7 @@ TEST(Outcome, WaysToLoseAndHealth) {
 }
 
 // A resting disc pushed into the goal post goes back where it stood when the thrown disc was
-// picked, once its body sleeps; 0.25 m further back if that spot is taken (layer 13).
+// picked, once its body sleeps, on an arc; 0.25 m further back if that spot is taken (layer 13).
 TEST(Outcome, PutBackWithOccupancy) {
   for (bool occupied : {false, true}) {
     SCOPED_TRACE(occupied);
@@ -250,8 +251,24 @@ TEST(Outcome, PutBackWithOccupancy) {
     EXPECT_TRUE(pushed.GetComponent<CDisc>()->GetIsNeedSpawnBack());  // still moving: waits
     EXPECT_GT(pushed.GetTransform().Position().z, 7.9f);
     ASSERT_TRUE(w.StepUntil([&] { return !pushed.GetComponent<CDisc>()->GetIsNeedSpawnBack(); }, 600));
+    // It flies back on an arc, held on its path, and no disc can be picked until it lands.
+    float highest = 0.0f;
+    int frames = 0;
+    while (p.IsAnyDiscPuttingBack() && frames < 200) {
+      EXPECT_FALSE(p.CanPickDisc());
+      EXPECT_TRUE(pushed.GetComponent<platform::RigidBody>()->IsKinematic());
+      highest = std::max(highest, pushed.GetTransform().Position().y);
+      w.Step();
+      ++frames;
+    }
+    EXPECT_GT(highest, kDiscY + 0.5f * p.PutBackArcHeightMeter);
+    EXPECT_NEAR(frames * kFrame, 5.0f / p.PutBackSpeedMeterPerSec, 0.1f);  // about 5 m at its speed
+    EXPECT_TRUE(p.CanPickDisc());
+    EXPECT_FALSE(pushed.GetComponent<platform::RigidBody>()->IsKinematic());
     const glm::vec3 expected = occupied ? glm::vec3(-1.0f, kDiscY, 2.75f) : glm::vec3(-1.0f, kDiscY, 3.0f);
     EXPECT_NEAR(glm::distance(pushed.GetTransform().Position(), expected), 0.0f, 1e-3f);
+    w.Step(10);  // landed at rest, where it was put
+    EXPECT_NEAR(glm::distance(pushed.GetTransform().Position(), expected), 0.0f, 2e-3f);
     EXPECT_EQ(CountLines(w.Log(), "Collide"), occupied ? 1 : 0);
   }
 }

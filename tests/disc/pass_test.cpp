@@ -147,6 +147,41 @@ TEST(PassGrading, ThreeGradesByTheCrossingPointsDistance) {
   }
 }
 
+// The crossing cue: the line between the other discs stays through the slide and flashes in the
+// frame the disc crosses it, long before the grade, which still waits for the stop. A miss never
+// flashes it. The line goes when the throw is settled.
+TEST(PassGrading, TheLineFlashesAtTheCrossingAndTheGradeWaitsForTheStop) {
+  for (bool through : {true, false}) {
+    SCOPED_TRACE(through ? "through the gap" : "wide of it");
+    DiscWorld w;
+    auto& level = w.AddLevel(GapLevel(3.0f));
+    w.ShowAndStart(level);
+    CNetController& net = w.Net();
+    w.Flick(w.Disc(level, 0), through ? glm::vec3(0.0f, 0.0f, -1.0f) : glm::vec3(0.9f, 0.0f, -0.3f));
+    EXPECT_EQ(net.TargetLineRenderer->RenderElement->PositionCount(), 2);
+    bool flashed = false;
+    int flash_frame = -1, graded_frame = -1;
+    for (int i = 0; i < 300 && graded_frame < 0; ++i) {
+      w.Step();
+      if (net.IsTargetLineFlashing() && !flashed) {
+        flashed = true;
+        flash_frame = i;
+        EXPECT_TRUE(w.Referee(level).IsPassedBetweenOtherDiscs);
+        EXPECT_EQ(w.GM().CoinCollected, 0) << "no grade at the crossing";
+      }
+      if (w.GM().CoinCollected > 0 || w.Referee(level).CouldntPassedBetweenOtherDiscsOnStop) graded_frame = i;
+    }
+    EXPECT_EQ(flashed, through);
+    ASSERT_GE(graded_frame, 0);
+    if (through) {
+      EXPECT_GT(graded_frame, flash_frame + 10);
+    }
+    ASSERT_TRUE(w.SettleThrow(level));
+    w.Step();
+    EXPECT_EQ(net.TargetLineRenderer->RenderElement->PositionCount(), 0) << "gone once the throw is settled";
+  }
+}
+
 // A pass whose crossing point lies under a metre from the launch is still a pass: no grade, no
 // coins and no penalty.
 TEST(PassGrading, APassTooShortForAGradeCostsNothing) {
@@ -206,4 +241,26 @@ TEST(PassGrading, NoStopBeforeTheDiscHasMoved) {
   w.Press(w.Disc(level, 1).GetTransform().Position() + glm::vec3(0, 0.1f, 0));
   EXPECT_EQ(w.Processor(level).SelectedDiscGameObject.Get(), nullptr);
   EXPECT_EQ(w.Processor(level).Health, 3);
+}
+
+// The win card's stars count this level's misses and Greats, from its start.
+TEST(PassGrading, StarsFollowTheLevelsPlay) {
+  DiscWorld w;
+  auto& level = w.AddLevel(GapLevel(4.2f));
+  w.ShowAndStart(level);
+  CDiscLevelProcessor& p = w.Processor(level);
+  EXPECT_EQ(p.StarsEarned(), 2) << "no miss, no Great yet";
+  w.Flick(w.Disc(level, 0), {0.0f, 0.0f, -1.0f});
+  ASSERT_TRUE(w.StepUntil([&] { return w.GM().CoinCollected > 0; }, 300));
+  EXPECT_EQ(p.GreatPassCount, 1);
+  EXPECT_EQ(p.StarsEarned(), 3);
+  EXPECT_EQ(CDiscLevelProcessor::WinHeadline(3), "Perfect!\nYou Win");
+  p.HealthLost();
+  EXPECT_EQ(p.StarsEarned(), 2) << "a miss costs the third star";
+  p.GreatPassCount = 0;
+  EXPECT_EQ(p.StarsEarned(), 1);
+  EXPECT_EQ(CDiscLevelProcessor::WinHeadline(1), "You Win!");
+  w.GM().StartLevel();
+  w.Step(2);
+  EXPECT_EQ(p.MissedPassCount, 0) << "counted afresh at each start";
 }

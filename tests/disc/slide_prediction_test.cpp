@@ -46,7 +46,8 @@ TEST(SlidePrediction, TheSlideGrowsWithSpeedAndInvertsToIt) {
 }
 
 // Real throws through the pointer on the game's ground: each stops within a few per cent of the
-// prediction made from the disc's own body and the ground it slides on.
+// prediction made from the disc's own body and the ground it slides on, and of what the aim drew
+// while the pull was held (the stop marker's centre, where the aim line ends).
 TEST(SlidePrediction, AnUnobstructedThrowStopsWhereItWasPredicted) {
   struct Case {
     glm::vec3 pull;  // launch = -10 x pull
@@ -65,7 +66,16 @@ TEST(SlidePrediction, AnUnobstructedThrowStopsWhereItWasPredicted) {
     EXPECT_NEAR(p.FrictionDecelMeterPerSec2, 0.3f * 9.81f, 1e-4f);
     const glm::vec3 velocity = -10.0f * c.pull;
     const glm::vec3 predicted = p.PredictStopPoint(start, velocity);
-    w.Flick(disc, c.pull);
+    w.Press(start + glm::vec3(0.0f, 0.1f, 0.0f));
+    w.Drag({start.x + c.pull.x, kDiscY, start.z + c.pull.z});
+    const platform::LineRenderer& ring = *w.Net().StopMarkerRenderer->RenderElement;
+    const platform::LineRenderer& aim = *w.Net().AimLineRenderer->RenderElement;
+    ASSERT_GT(ring.PositionCount(), 8);
+    glm::vec3 drawn(0.0f);
+    for (int i = 0; i < ring.PositionCount() - 1; ++i) drawn += ring.GetPosition(i);  // the last closes the ring
+    drawn /= static_cast<float>(ring.PositionCount() - 1);
+    const glm::vec3 aim_end = aim.GetPosition(aim.PositionCount() - 1);
+    w.Release();
     ASSERT_TRUE(w.SettleThrow(level));
     const glm::vec3 stop = disc.GetTransform().Position();
     const float slide = glm::length(predicted - start);
@@ -73,5 +83,8 @@ TEST(SlidePrediction, AnUnobstructedThrowStopsWhereItWasPredicted) {
     EXPECT_GT(glm::length(stop - start), 0.5f * slide);  // it did slide
     EXPECT_LT(glm::length(glm::vec3(stop.x - predicted.x, 0, stop.z - predicted.z)), 0.1f * slide)
         << "stopped at " << stop.x << ", " << stop.z << "; predicted " << predicted.x << ", " << predicted.z;
+    EXPECT_LT(glm::length(glm::vec3(stop.x - drawn.x, 0, stop.z - drawn.z)), 0.1f * slide)
+        << "stopped at " << stop.x << ", " << stop.z << "; the marker stood at " << drawn.x << ", " << drawn.z;
+    EXPECT_LT(glm::length(glm::vec3(aim_end.x - drawn.x, 0, aim_end.z - drawn.z)), 0.01f) << "the aim line ends there";
   }
 }

@@ -16,16 +16,17 @@ float LineLength(CLineRenderer& line) {
 }  // namespace
 
 // The launch velocity is ten times the pull (capped at 1 m), opposite to it, reached exactly in
-// the first physics step after the release; the lines show the pull and twice it ahead.
+// the first physics step after the release; the lines show the pull and the slide ahead (with no
+// friction it never ends: the longest slide drawn, and no stop marker).
 TEST(Throw, ReleaseLaunchesTenTimesThePullOppositeToIt) {
   struct Case {
     glm::vec3 pull;
     glm::vec3 velocity;
     float force_line, aim_line;
   } cases[] = {
-      {{0.0f, 0.0f, -0.5f}, {0.0f, 0.0f, 5.0f}, 0.5f, 1.0f},
-      {{0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 10.0f}, 1.0f, 2.0f},
-      {{0.6f, 0.0f, -0.8f}, {-6.0f, 0.0f, 8.0f}, 1.0f, 2.0f},
+      {{0.0f, 0.0f, -0.5f}, {0.0f, 0.0f, 5.0f}, 0.5f, CDiscLevelProcessor::kLongestDrawnSlideMeter},
+      {{0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 10.0f}, 1.0f, CDiscLevelProcessor::kLongestDrawnSlideMeter},
+      {{0.6f, 0.0f, -0.8f}, {-6.0f, 0.0f, 8.0f}, 1.0f, CDiscLevelProcessor::kLongestDrawnSlideMeter},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "pull z " << c.pull.z << " x " << c.pull.x);
@@ -39,11 +40,13 @@ TEST(Throw, ReleaseLaunchesTenTimesThePullOppositeToIt) {
     w.Drag({p.x + c.pull.x, kDiscY, p.z + c.pull.z});
     EXPECT_NEAR(LineLength(*w.Net().ForceLineRenderer), c.force_line, 2e-3f);
     EXPECT_NEAR(LineLength(*w.Net().AimLineRenderer), c.aim_line, 4e-3f);
+    EXPECT_EQ(w.Net().StopMarkerRenderer->RenderElement->PositionCount(), 0);
     EXPECT_EQ(w.Net().TargetLineRenderer->RenderElement->PositionCount(), 2);
     w.Release();
     EXPECT_EQ(disc.GetComponent<CDisc>()->CurrentDiscState, EDiscState::OnMoving);
     EXPECT_EQ(w.Net().ForceLineRenderer->RenderElement->PositionCount(), 0);  // cleared at release
-    EXPECT_EQ(w.Net().TargetLineRenderer->RenderElement->PositionCount(), 0);
+    EXPECT_EQ(w.Net().AimLineRenderer->RenderElement->PositionCount(), 0);
+    EXPECT_EQ(w.Net().TargetLineRenderer->RenderElement->PositionCount(), 2) << "kept for the slide";
     w.Step();  // the first physics step of the window sets the velocity
     const glm::vec3 v = disc.GetComponent<platform::RigidBody>()->Velocity();
     EXPECT_NEAR(v.x, c.velocity.x, 0.02f);
@@ -138,8 +141,8 @@ TEST(Throw, APressInTheFrameAfterAReleaseIsNotSeen) {
   EXPECT_EQ(w.Processor(level).MouseState, EMouseState::Idle);
 }
 
-// A disc near the screen's edge pulls the camera target back and toward it over a second; one in
-// the middle does not.
+// A disc near the screen's edge pulls the camera's goal back and toward it over a second (the
+// target glides after it); one in the middle does not.
 TEST(Throw, ADiscNearTheScreenEdgeSlidesTheCameraTarget) {
   DiscWorld w(DiscFeel::Frictionless());
   LevelPlan plan;
@@ -147,8 +150,6 @@ TEST(Throw, ADiscNearTheScreenEdgeSlidesTheCameraTarget) {
   auto& level = w.AddLevel(plan);
   w.ShowAndStart(level);
   CDiscLevelProcessor& proc = w.Processor(level);
-  platform::SceneObject& target = *proc.CameraTargetVirtualObject;
-
   // In the middle: no slide.
   platform::SceneObject& middle = w.Disc(level, 0);
   ASSERT_NEAR(w.Screen(middle.GetTransform().Position()).x / 1080.0f, 0.5f, 0.05f);
@@ -159,7 +160,7 @@ TEST(Throw, ADiscNearTheScreenEdgeSlidesTheCameraTarget) {
 
   platform::SceneObject& edge = w.Disc(level, 1);
   ASSERT_LT(w.Screen(edge.GetTransform().Position()).x / 1080.0f, 0.3f);
-  const glm::vec3 before = target.GetTransform().Position();
+  const glm::vec3 before = proc.CameraTargetGoal;
   w.Press(edge.GetTransform().Position() + glm::vec3(0.0f, 0.1f, 0.0f));
   ASSERT_TRUE(proc.IsDiscAtBorder);
   const glm::vec3 f{0.0f, 0.0f, 1.0f};
@@ -169,14 +170,16 @@ TEST(Throw, ADiscNearTheScreenEdgeSlidesTheCameraTarget) {
   EXPECT_NEAR(glm::distance(proc.CameraTargetObjTargetPosWhenDiscCloseBorder, end), 0.0f, 1e-5f);
   EXPECT_TRUE(w.Log().Contains("Horizontal Move: " + CSceneUtil::GetVectorString(0.3f * lat * s)));
   w.Step(25);  // half a second held
-  EXPECT_NEAR(glm::distance(target.GetTransform().Position(), glm::mix(before, end, 0.5f)), 0.0f, 1e-3f);
+  EXPECT_NEAR(glm::distance(proc.CameraTargetGoal, glm::mix(before, end, 0.5f)), 0.0f, 1e-3f);
   w.Step(30);  // past the second: it stays at the end
-  EXPECT_NEAR(glm::distance(target.GetTransform().Position(), end), 0.0f, 1e-5f);
+  EXPECT_NEAR(glm::distance(proc.CameraTargetGoal, end), 0.0f, 1e-5f);
+  w.Step(60);
+  EXPECT_NEAR(glm::distance(proc.CameraTargetVirtualObject->GetTransform().Position(), end), 0.0f, 0.02f);
   w.Release();
   EXPECT_FALSE(proc.IsDiscAtBorder);
-  // Nothing thrown: the follow takes the target over again on the next frame.
+  // Nothing thrown: the follow takes the goal over again on the next frame.
   w.Step();
-  EXPECT_GT(glm::distance(target.GetTransform().Position(), end), 0.5f);
+  EXPECT_GT(glm::distance(proc.CameraTargetGoal, end), 0.5f);
 }
 
 // The 5 % window compares speeds only, in double precision.

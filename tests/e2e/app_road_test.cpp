@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "GameProcess.h"
 
 namespace {
 
@@ -28,38 +28,9 @@ namespace fs = std::filesystem;
 
 // ---- the game as a process ----
 
-struct GameRun {
-  int exit_code = -1;
-  std::string log;
-};
-
-GameRun RunDiscpass(const std::vector<std::string>& args, const fs::path& log_file) {
-  std::vector<std::string> argv_s = {DP_DISCPASS_EXE};
-  argv_s.insert(argv_s.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argv_s) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 2, log_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  // The game runs without sound or display, whatever the machine has.
-  setenv("ALSOFT_DRIVERS", "null", 1);
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  pid_t pid = 0;
-  GameRun run;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  std::ifstream in(log_file);
-  std::stringstream text;
-  text << in.rdbuf();
-  run.log = text.str();
-  return run;
-}
+using GameRun = e2e::GameProcessRun;
+using e2e::RunDiscpass;
+using e2e::StoredSetting;
 
 // ---- what the runs leave behind ----
 
@@ -85,21 +56,6 @@ std::vector<Event> ReadAnalytics(const fs::path& file) {
 }
 
 // A stored setting read straight from the file, as any SQLite client would; -1 when absent.
-int StoredSetting(const fs::path& db_file, const char* key) {
-  sqlite3* db = nullptr;
-  int value = -1;
-  if (sqlite3_open_v2(db_file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?", -1, &st, nullptr) == SQLITE_OK) {
-      sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
-      if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
-    }
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(db);
-  return value;
-}
-
 struct Rgb {
   int r = 0, g = 0, b = 0;
 };
@@ -191,7 +147,8 @@ class AppRoad : public ::testing::Test {
   GameRun PlayWith(const fs::path& assets, const std::string& name, const std::string& script, unsigned seed) {
     const fs::path script_file = root_ / (name + ".txt");
     std::ofstream(script_file) << script;
-    return RunDiscpass({"--headless", "--fixed-dt", "0.05", "--seed", std::to_string(seed), "--screen",
+    // --debug-keys: the first run's script gives itself coins with the chord.
+    return RunDiscpass({"--headless", "--fixed-dt", "0.05", "--seed", std::to_string(seed), "--debug-keys", "--screen",
                         std::to_string(kScreenW) + "x" + std::to_string(kScreenH), "--assets", assets.string(),
                         "--data-dir", data_.string(), "--input-script", script_file.string()},
                        root_ / (name + ".log"));
@@ -363,7 +320,7 @@ TEST_F(AppRoad, CoinsOfTheShippedLevelsAreBookedOnceAndCarriedIntoTheNextRun) {
 
 // A scene with a bad value is refused with one message naming the file, the object and the field;
 // the game goes on (with nothing loaded) instead of crashing.
-TEST_F(AppRoad, ASceneWithABadFieldIsReportedByFileObjectAndField) {
+TEST_F(AppRoad, ASceneWithABadFieldIsReportedByFileObjectAndFieldOnAnErrorCard) {
   const fs::path broken = root_ / "broken-assets";
   fs::create_directories(broken / "scenes");
   fs::create_directories(broken / "prefabs");
@@ -377,12 +334,14 @@ TEST_F(AppRoad, ASceneWithABadFieldIsReportedByFileObjectAndField) {
   fs::create_symlink(game / "prefabs/ui", broken / "prefabs/ui");
   fs::create_directory_symlink(game / "Resources", broken / "Resources");
 
-  GameRun run = PlayWith(broken, "broken", "1.0 quit\n", 1);
-  EXPECT_EQ(run.exit_code, 0) << run.log;
+  // The player sees a card naming the scene, not an empty world, and the run ends with an error.
+  GameRun run = PlayWith(broken, "broken", "0.5 screenshot " + Shot("broken") + "\n1.0 quit\n", 1);
+  EXPECT_EQ(run.exit_code, 1) << run.log;
   EXPECT_NE(run.log.find("scene 'Broken' failed to load: scenes/Broken.json: object 'GameRig/App', field "
                          "'CProductSpecificGamePlayUI.FailEmojiCamDistaceMeter'"),
             std::string::npos)
       << run.log;
+  ExpectShown("broken", {{"the red error card", 540, 1300, 0xC7384A}, {"the dimmed screen", 40, 40, 0x202330}});
 }
 
 // ---- the disc-skin shop ----
@@ -476,11 +435,12 @@ class FirstLaunch : public AppRoad {
 // as seen, so the next launch plays without it; the menu's hand button brings it back at once.
 TEST_F(FirstLaunch, PlaysOnceStopsAtTheFirstPressAndCanBeReplayedFromTheMenu) {
   std::ostringstream first;
+  // The camera flies over the course for the level's first two seconds; the tutorial follows it.
   first << "1.0 click Canvas/MainMenu/PlayButton/Face\n"
-        << "2.5 screenshot " << Shot("tutorial") << "\n"
-        << "3.0 press 20 120\n3.05 release\n"
-        << "3.5 screenshot " << Shot("after-press") << "\n"
-        << "3.6 quit\n";
+        << "4.0 screenshot " << Shot("tutorial") << "\n"
+        << "4.5 press 20 120\n4.55 release\n"
+        << "5.0 screenshot " << Shot("after-press") << "\n"
+        << "5.1 quit\n";
   GameRun run1 = PlayShipped("first", first.str());
   ASSERT_EQ(run1.exit_code, 0) << run1.log;
   EXPECT_TRUE(Says(run1, "first-launch tutorial: shown on 'Scene01/Level01/FirstLaunchTutorial'")) << run1.log;
@@ -491,8 +451,8 @@ TEST_F(FirstLaunch, PlaysOnceStopsAtTheFirstPressAndCanBeReplayedFromTheMenu) {
 
   std::ostringstream second;
   second << "1.0 click Canvas/MainMenu/PlayButton/Face\n"
-         << "2.5 screenshot " << Shot("second") << "\n"
-         << "2.6 quit\n";
+         << "4.0 screenshot " << Shot("second") << "\n"
+         << "4.1 quit\n";
   GameRun run2 = PlayShipped("second", second.str());
   ASSERT_EQ(run2.exit_code, 0) << run2.log;
   EXPECT_FALSE(Says(run2, "first-launch tutorial: shown")) << run2.log;
@@ -500,8 +460,8 @@ TEST_F(FirstLaunch, PlaysOnceStopsAtTheFirstPressAndCanBeReplayedFromTheMenu) {
 
   std::ostringstream third;
   third << "1.0 click Canvas/MainMenu/TutorialButton/Face\n"
-        << "2.5 screenshot " << Shot("replayed") << "\n"
-        << "2.6 quit\n";
+        << "4.0 screenshot " << Shot("replayed") << "\n"
+        << "4.1 quit\n";
   GameRun run3 = PlayShipped("third", third.str());
   ASSERT_EQ(run3.exit_code, 0) << run3.log;
   EXPECT_TRUE(Says(run3, "first-launch tutorial: replay asked for")) << run3.log;
@@ -509,6 +469,29 @@ TEST_F(FirstLaunch, PlaysOnceStopsAtTheFirstPressAndCanBeReplayedFromTheMenu) {
   EXPECT_GT(RingPixels("replayed"), 60);
   EXPECT_EQ(StoredSetting(data_ / "settings.db", "TutorialSeen"), 0) << "not pressed yet: it plays again next time";
   EXPECT_EQ(run3.log.find("error"), std::string::npos) << run3.log;
+}
+
+// A shipped run ignores the development chords: coins and the stored data stay as they were.
+// Only --debug-keys lets them work.
+TEST_F(FirstLaunch, TheDebugChordsChangeNothingWithoutDebugKeys) {
+  GameRun first = PlayShipped("before", "0.3 quit\n");
+  ASSERT_EQ(first.exit_code, 0) << first.log;
+  const int coins = StoredSetting(data_ / "settings.db", "TotalCoins");
+  const std::string chords =
+      "0.2 key-down Left Shift\n0.2 key-down C\n0.3 key-up C\n0.3 key-up Left Shift\n"
+      "0.4 key-down N\n0.5 key-up N\n"
+      "0.6 key-down Left GUI\n0.6 key-down Left Shift\n0.6 key-down D\n0.7 key-up D\n0.7 key-up Left Shift\n"
+      "0.7 key-up Left GUI\n0.8 quit\n";
+  GameRun plain = PlayShipped("plain", chords);
+  ASSERT_EQ(plain.exit_code, 0) << plain.log;
+  EXPECT_EQ(StoredSetting(data_ / "settings.db", "TotalCoins"), coins);
+  EXPECT_EQ(StoredSetting(data_ / "settings.db", "IsInit"), 1);
+  EXPECT_FALSE(Says(plain, "All Keys Deleted")) << plain.log;
+
+  GameRun debug = PlayShipped("debug", "0.2 key-down Left Shift\n0.2 key-down C\n0.3 key-up C\n0.3 key-up Left Shift\n"
+                                       "0.4 quit\n", {"--debug-keys"});
+  ASSERT_EQ(debug.exit_code, 0) << debug.log;
+  EXPECT_EQ(StoredSetting(data_ / "settings.db", "TotalCoins"), coins + 10000);
 }
 
 // --show-touches draws the hand where the pointer is: a fist while it is held down and dragged.
@@ -583,8 +566,9 @@ TEST_F(AppRoad, TheBonusRoundsIntroStartsFromItsLevelData) {
     fs::create_directory_symlink(game / "tutorials", dir / "tutorials");
     return dir;
   };
-  const std::string script = "1.0 click Canvas/MainMenu/PlayButton/Face\n2.2 screenshot " + Shot("intro") +
-                             "\n2.3 quit\n";
+  // The intro waits out the camera's fly-over of the course (2 s from the start).
+  const std::string script = "1.0 click Canvas/MainMenu/PlayButton/Face\n4.2 screenshot " + Shot("intro") +
+                             "\n4.3 quit\n";
   GameRun with = PlayWith(assets_with("bonus", level.dump()), "bonus", script, 1);
   ASSERT_EQ(with.exit_code, 0) << with.log;
   fs::rename(Shot("intro"), Shot("intro-wired"));

@@ -14,15 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "GameProcess.h"
 #include "game/autoplay/Autoplay.h"
 
 namespace {
 
-// A folder of this test process's own: runs of other builds on the same machine use the same
-// names at the same time.
-std::filesystem::path OwnTempPath(const std::string& name) {
-  return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
-}
+using e2e::OwnTempPath;
 
 struct GameRun {
   int exit_code = -1;
@@ -106,7 +103,9 @@ TEST(AutoplayRun, WinsEveryAuthoredLevel) {
                                              "Scene01/Level05", "Scene02/Level06", "Scene02/Level07", "Scene02/Level08",
                                              "Scene02/Level09", "Scene02/Level10",
                                              // The patrolling bombs, sliding blocks and coin train.
-                                             "Scene03/Level11", "Scene03/Level12", "Scene03/Level13"};
+                                             "Scene03/Level11", "Scene03/Level12", "Scene03/Level13",
+                                             // The swing gates, sliders and bobbing bombs.
+                                             "Scene04/Level14", "Scene04/Level15", "Scene04/Level16"};
   EXPECT_EQ(names, expected);
   std::smatch s;
   ASSERT_TRUE(std::regex_match(run.lines.back(), s, kSummary)) << run.lines.back();
@@ -199,30 +198,31 @@ TEST(AutoplayRun, ALevelItCannotPlanStillEndsTheRun) {
 
 // Level01 of Scene01 thrown by hand: the rear disc through the gap (a Very Good pass worth 150),
 // then three throws that cross no line, which use up the three health points and lose the level.
+// The first throw comes after the camera's fly-over of the course (2 s from the level's start).
 // Everything is in game time, so the run is the same on every machine.
 constexpr const char* kThrows = R"(
 1.0 click GameRig/App/Canvas/MainMenu/PlayButton/Face
-3.0 press-world 0 0.1 1
-3.1 move-world 0 0.1 0.5
-3.2 move-world 0 0.1 0.07
-3.4 release-world 0 0.1 0.07
-5.5 screenshot {dir}/pass.png
-7.0 press-world -0.05 0.1 6.22
-7.2 move-world -0.05 0.1 5.72
-7.4 release-world -0.05 0.1 5.72
-9.0 screenshot {dir}/missed.png
-11.0 press-world -1.2 0.1 4.4
-11.1 move-world -1.2 0.1 4.8
-11.2 move-world -1.2 0.1 5.0
-11.3 move-world -1.2 0.1 5.0
-11.4 release-world -1.2 0.1 5.0
-15.0 press-world 1.2 0.1 4.4
-15.1 move-world 1.2 0.1 4.8
-15.2 move-world 1.2 0.1 5.0
-15.3 move-world 1.2 0.1 5.0
-15.4 release-world 1.2 0.1 5.0
-19.0 screenshot {dir}/fail.png
-21.0 quit
+4.0 press-world 0 0.1 1
+4.1 move-world 0 0.1 0.5
+4.2 move-world 0 0.1 0.07
+4.4 release-world 0 0.1 0.07
+6.5 screenshot {dir}/pass.png
+8.0 press-world -0.05 0.1 6.22
+8.2 move-world -0.05 0.1 5.72
+8.4 release-world -0.05 0.1 5.72
+10.0 screenshot {dir}/missed.png
+12.0 press-world -1.2 0.1 4.4
+12.1 move-world -1.2 0.1 4.8
+12.2 move-world -1.2 0.1 5.0
+12.3 move-world -1.2 0.1 5.0
+12.4 release-world -1.2 0.1 5.0
+16.0 press-world 1.2 0.1 4.4
+16.1 move-world 1.2 0.1 4.8
+16.2 move-world 1.2 0.1 5.0
+16.3 move-world 1.2 0.1 5.0
+16.4 release-world 1.2 0.1 5.0
+20.0 screenshot {dir}/fail.png
+22.0 quit
 )";
 
 std::string ReadFile(const std::filesystem::path& p) {

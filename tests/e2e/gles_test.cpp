@@ -83,7 +83,7 @@ GameRun PlayAndPicture(const fs::path& dir, bool gles) {
 }
 
 TEST(Gles, TheMenuAndALevelLookAsOnDesktopOpenGl) {
-  // This process's own folder: other checkouts on the machine run the same test at the same time.
+  // A folder of this process's own: other builds on the machine run this test at the same time.
   const fs::path root = fs::path(::testing::TempDir()) / ("discpass-gles-test-" + std::to_string(::getpid()));
   fs::remove_all(root);
   const GameRun desktop = PlayAndPicture(root / "desktop", false);
@@ -109,7 +109,7 @@ TEST(Gles, TheMenuAndALevelLookAsOnDesktopOpenGl) {
     EXPECT_LT(d.off_share, 0.005);
     std::printf("%s: mean difference %.3f, %.4f%% of pixels more than 32 apart\n", name, d.mean, d.off_share * 100.0);
   }
-  if (!::testing::Test::HasFailure()) fs::remove_all(root);  // kept to look at when it fails
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -104,6 +104,14 @@ glm::ivec2 GlWindow::DrawableSize() const {
   return {w, h};
 }
 
+void GlWindow::ToggleFullscreen() {
+  // The offscreen driver has no display to fill.
+  if (driver_ == "offscreen" || driver_ == "dummy") return;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    Log::DiagWarning(std::string("fullscreen could not be toggled: ") + SDL_GetError());
+}
+
 void GlWindow::PumpEvents(World& world) {
   SDL_Event e;
   ScreenSize screen = Input::Screen();
@@ -158,6 +166,7 @@ void GlWindow::PumpEvents(World& world) {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         if (e.key.repeat) break;
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
         if (auto key = KeyFromName(SDL_GetKeyName(e.key.keysym.sym))) {
           if (e.type == SDL_KEYDOWN) Input::QueueKeyDown(*key);
           else Input::QueueKeyUp(*key);

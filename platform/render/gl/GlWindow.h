@@ -39,8 +39,11 @@ class GlWindow {
   glm::ivec2 DrawableSize() const;
   const std::string& DriverName() const { return driver_; }
 
-  // Queues the pointer, touch and key events into platform::Input; a close asks the world to quit.
+  // Queues the pointer, touch and key events into platform::Input; a close asks the world to quit;
+  // F11 toggles fullscreen.
   void PumpEvents(World& world);
+  // Between the window and the whole display (the picture refits; nothing for the offscreen driver).
+  void ToggleFullscreen();
 
  private:
   GlWindow() = default;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/CDebugKeys.h"
 #include "foundation/CTime.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Input.h"
@@ -63,6 +64,7 @@ class FpsCounter : public ::testing::Test {
     world.Step();
   }
 
+  CDebugKeys::Scoped debug_keys{true};  // the chord is a development key
   platform::World world;
   platform::ui::Text* text = nullptr;
   CFPSCounter* counter = nullptr;

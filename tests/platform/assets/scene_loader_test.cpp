@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Transform.h"
+#include "platform/render/Curve.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/RenderTypes.h"
 #include "tests/platform/assets/AssetsFixture.h"
 
 using namespace platform;
@@ -378,5 +381,25 @@ TEST_F(SceneLoaderTest, ALoadCalledDirectlyThrowsOneErrorWithItsParts) {
   } catch (const AssetError& e) {
     ASSERT_TRUE(e.ByteOffset().has_value());
     EXPECT_EQ(*e.ByteOffset(), 17u);
+  }
+}
+
+// The engine's own curve: its wrap modes are written by name, and a wrong name says which field.
+TEST_F(SceneLoaderTest, ACurvesWrapModesAreReadByNameAndAWrongOneIsNamed) {
+  platform::RegisterRenderTypes();
+  loader->LoadSceneText(world, "scenes/Wrap.json", R"({"objects": [{"name": "Line", "components": [
+    {"type": "LineRenderer", "fields": {"WidthCurve": {"Keys": [{"Time": 0, "Value": 1}, {"Time": 1, "Value": 2}],
+      "PreWrap": "Clamp", "PostWrap": "PingPong"}}}]}]})");
+  ASSERT_EQ(world.Roots().size(), 1u);
+  const Curve& c = world.Roots()[0]->GetComponent<LineRenderer>()->WidthCurve;
+  EXPECT_EQ(c.PreWrapMode(), WrapMode::Clamp);
+  EXPECT_EQ(c.PostWrapMode(), WrapMode::PingPong);
+  try {
+    loader->LoadSceneText(world, "scenes/Wrap.json", R"({"objects": [{"name": "Line", "components": [
+      {"type": "LineRenderer", "fields": {"WidthCurve": {"PostWrap": "Bounce"}}}]}]})");
+    FAIL() << "no error";
+  } catch (const AssetError& e) {
+    EXPECT_NE(std::string(e.what()).find("'Bounce' is not one of Loop, PingPong, Clamp"), std::string::npos) << e.what();
+    EXPECT_NE(e.FieldName().find("PostWrap"), std::string::npos) << e.FieldName();
   }
 }

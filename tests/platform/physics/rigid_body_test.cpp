@@ -249,7 +249,57 @@ TEST(RigidBodySleep, WakeUpAndSleep) {
   EXPECT_FALSE(s.rb->IsSleeping());
 }
 
+// A push in the very step a resting body was due to fall asleep is not lost: the throw of a disc
+// that had just come to rest left it lying still (and its throw waiting for a stop for ever).
+TEST(RigidBodySleep, AForceJustBeforeSleepStillMovesTheBody) {
+  int asleep_after = 0;
+  {
+    RestingDisc s;
+    while (!s.rb->IsSleeping() && asleep_after < 400) {
+      s.StepPhysics(1);
+      ++asleep_after;
+    }
+    ASSERT_TRUE(s.rb->IsSleeping());
+  }
+  for (int before = asleep_after - 3; before <= asleep_after + 1; ++before) {
+    SCOPED_TRACE(testing::Message() << "pushed after " << before << " of " << asleep_after << " steps");
+    RestingDisc s;
+    s.StepPhysics(before);
+    s.rb->AddForce({0.0f, 0.0f, 100.0f});  // 2 m/s in one step
+    s.StepPhysics(1);
+    EXPECT_GT(s.rb->Velocity().z, 1.0f);
+  }
+}
+
 // ---- Placement ----
+
+// Placed and switched between kinematic and dynamic in the same physics step, in either order,
+// a body stands where it was placed (the rebuild for the switch used to drop the placement: a
+// disc put back on an arc landed a step short of its spot).
+TEST(RigidBodyPlacement, PlacedAndSwitchedInOneStepItStandsWherePlaced) {
+  for (bool to_kinematic : {false, true})
+    for (bool place_first : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (to_kinematic ? "to kinematic" : "to dynamic")
+                                      << (place_first ? ", placed first" : ", switched first"));
+      PhysicsScene s;
+      s.Ground();
+      SceneObject& d = s.Disc("Disc", {0.0f, 0.05f, 0.0f});
+      RigidBody& rb = *d.GetComponent<RigidBody>();
+      rb.SetKinematic(!to_kinematic);
+      s.StepPhysics(3);
+      bool done = false;
+      d.AddComponent<FixedHook>().fn = [&] {
+        if (done) return;
+        done = true;
+        if (!place_first) rb.SetKinematic(to_kinematic);
+        d.GetTransform().SetPosition({0.0f, 0.05f, 2.0f});
+        if (place_first) rb.SetKinematic(to_kinematic);
+      };
+      s.StepPhysics(3);
+      EXPECT_NEAR(d.GetTransform().Position().z, 2.0f, 1e-4f);
+      EXPECT_EQ(rb.IsKinematic(), to_kinematic);
+    }
+}
 
 // A disc put back by setting its position jumps there and keeps its velocity.
 TEST(RigidBodyPlacement, SettingTheTransformTeleportsAndKeepsVelocity) {

@@ -1,6 +1,8 @@
 // Line renderers and curves: the point list as the aim lines use it, and width profiles.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "RenderTestSupport.h"
 #include "platform/render/Curve.h"
 #include "platform/render/LineRenderer.h"
@@ -24,6 +26,44 @@ TEST(Curve, HermiteSegmentsHoldTheirEndsAndAnEmptyCurveIsOne) {
   keyed.AddKey({0.0f, 1.0f, 0, 0});  // added out of order, kept in order
   EXPECT_FLOAT_EQ(keyed.Keys()[0].time, 0.0f);
   EXPECT_NEAR(keyed.Evaluate(0.5f), 2.0f, 1e-5f);
+}
+
+// The motion loops' default shape, (0, 0), (0.5, 1), (1, 0), read outside its keys by each mode.
+TEST(Curve, WrapModesRepeatMirrorOrHoldTheKeysSpanOnEachSide) {
+  Curve bump({{0, 0, 0, 0}, {0.5f, 1, 0, 0}, {1, 0, 0, 0}});
+  EXPECT_EQ(bump.PreWrapMode(), WrapMode::Loop);  // the default on both sides
+  EXPECT_EQ(bump.PostWrapMode(), WrapMode::Loop);
+  Curve ramp({{0, 0, 1, 1}, {2, 2, 1, 1}});  // rising, so a mirror shows
+  struct Case {
+    WrapMode mode;
+    const Curve& curve;
+    float t, want;
+  } cases[] = {
+      {WrapMode::Loop, bump, 1.5f, 1},      {WrapMode::Loop, bump, 1001.5f, 1}, {WrapMode::Loop, bump, -0.5f, 1},
+      {WrapMode::Loop, bump, 2.0f, 0},      {WrapMode::Loop, ramp, 2.5f, 0.5f}, {WrapMode::Loop, ramp, -0.5f, 1.5f},
+      {WrapMode::Loop, ramp, 2.0f, 2},      // the last key itself is inside the span
+      {WrapMode::PingPong, ramp, 2.5f, 1.5f}, {WrapMode::PingPong, ramp, 4.5f, 0.5f},
+      {WrapMode::PingPong, ramp, -0.5f, 0.5f}, {WrapMode::PingPong, ramp, -3.0f, 1.0f},
+      {WrapMode::Clamp, ramp, 7.0f, 2},     {WrapMode::Clamp, ramp, -7.0f, 0},
+  };
+  for (const Case& c : cases) {
+    Curve curve = c.curve;
+    curve.SetPreWrapMode(c.mode);
+    curve.SetPostWrapMode(c.mode);
+    EXPECT_NEAR(curve.Evaluate(c.t), c.want, 1e-4f) << "mode " << static_cast<int>(c.mode) << " t=" << c.t;
+  }
+  // Each side has its own mode.
+  Curve mixed = ramp;
+  mixed.SetPreWrapMode(WrapMode::Clamp);
+  mixed.SetPostWrapMode(WrapMode::PingPong);
+  EXPECT_NEAR(mixed.Evaluate(-1.0f), 0.0f, 1e-5f);
+  EXPECT_NEAR(mixed.Evaluate(3.0f), 1.0f, 1e-5f);
+  // Keys all at one instant, or a time that is not a number, have nothing to wrap.
+  Curve instant({{1, 3, 0, 0}, {1, 5, 0, 0}});
+  EXPECT_FLOAT_EQ(instant.Evaluate(9.0f), 5.0f);
+  EXPECT_FLOAT_EQ(bump.Evaluate(std::nanf("")), 0.0f);
+  // The factories make profiles: they hold their ends.
+  EXPECT_EQ(Curve::Linear(0, 0, 1, 2).PostWrapMode(), WrapMode::Clamp);
 }
 
 class Lines : public rendertest::WorldTest {

@@ -181,3 +181,24 @@ TEST_F(Rig, WithoutALiveVirtualCameraTheCameraIsLeftAlone) {
 }
 
 }  // namespace
+
+// Code that moved the main camera itself (a fly-over) hands it back without a jump by ending on
+// the pose the camera would snap to; the camera then follows from there.
+TEST_F(Rig, TheDesiredPoseIsWhereAReenabledCameraPutsTheView) {
+  Build(0.5f);
+  target->GetTransform().SetPosition({2, 0, 4});
+  world->Step();
+  vcam->SetEnabled(false);
+  world->Step();  // a frame (or many) with no live camera
+  target->GetTransform().SetPosition({-1, 0, 9});
+  glm::vec3 p;
+  glm::quat q;
+  vcam->DesiredPose(p, q);
+  EXPECT_LT(glm::distance(p, glm::vec3(-1, 5, 2)), 1e-5f);
+  cam->GetTransform().SetPosition(p);
+  cam->GetTransform().SetRotation(q);
+  vcam->SetEnabled(true);
+  world->Step();
+  EXPECT_LT(glm::distance(CamPos(), p), 1e-4f);
+  EXPECT_LT(QuatAngle(cam->GetTransform().Rotation(), q), 0.05f);
+}

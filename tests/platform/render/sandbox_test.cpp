@@ -74,6 +74,21 @@ TEST_F(Sandbox, AFullSpeedFlickSlidesAFewMetresAndSettlesWithinTwoSeconds) {
   EXPECT_TRUE(Body(2).IsSleeping());
 }
 
+TEST_F(Sandbox, ThrowsByTheGamesRuleTenMetresPerSecondPerMetreOfPull) {
+  // Pulled straight back, so each throws forward through the open arena; a short pull throws
+  // nothing and leaves its disc for the next case.
+  const struct {
+    int disc;
+    float pull_metre;
+    float speed;
+  } cases[] = {{0, 0.2f, 0.0f}, {0, 0.5f, 5.0f}, {1, 0.8f, 8.0f}, {2, 2.0f, 10.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pull_metre);
+    Flick(*discs[c.disc], {0.0f, 0.0f, -c.pull_metre});
+    EXPECT_NEAR(glm::length(Body(c.disc).Velocity()), c.speed, 0.35f);
+  }
+}
+
 TEST_F(Sandbox, ADiscBouncesOffAWallWithAboutHalfItsSpeed) {
   Flick(*discs[2], {-2.0f, 0.0f, 0.0f});  // towards the right wall, 1.35 m away
   float before = Body(2).Velocity().x;
