@@ -126,7 +126,11 @@ def sounds():
         wob = 1.0 + 0.25 * math.sin(2 * math.pi * 6 * t)  # 3 whole wobbles
         s.append(wob * (math.sin(2 * math.pi * 220 * t) + 0.35 * math.sin(2 * math.pi * 440 * t)
                         + 0.12 * math.sin(2 * math.pi * 660 * t)))
-    write_wav("PullBack", s, level=0.5)
+    write_wav("PullHum", s, level=0.5)
+    # The pull-back's tick: a short soft notch, played by the level each 1/8 m of pull, its pitch
+    # raised with the pull (beside the hum).
+    s = tone(1400, 0.05, attack=0.001, decay=90, harmonics=((1, 1.0), (2.1, 0.35)))
+    write_wav("PullBack", s, level=0.45)
     # The throw: a quick whoosh (noise swept up then down) on a soft flick.
     s = []
     x, y1, y2 = 5, 0.0, 0.0
@@ -145,7 +149,7 @@ def sounds():
     # The crossing cue: a quick bright two-note chime, higher than the grades that follow.
     s = tone(1567.98, 0.22, attack=0.002, decay=14, harmonics=bell)
     tone(2093.0, 0.3, attack=0.002, decay=11, harmonics=bell, start=0.06, out=s)
-    write_wav("CrossingCue", s, level=0.7)
+    write_wav("Crossing", s, level=0.7)
     # A button tap: a short soft pop falling in pitch.
     s = []
     for i in range(int(0.07 * RATE)):

@@ -62,7 +62,7 @@ class GameSounds : public ::testing::Test {
   std::unique_ptr<platform::SettingsStore> store = platform::SettingsStore::InMemory();
   DiscWorld w;
   platform::AudioSystem audio;
-  std::unique_ptr<platform::AudioClip> pull = Clip("PullBack", 0.5f), whoosh = Clip("Throw", 0.3f),
+  std::unique_ptr<platform::AudioClip> pull = Clip("PullHum", 0.5f), whoosh = Clip("Throw", 0.3f),
                                        tap = Clip("Tap", 0.05f), menu_music = Clip("MusicMenu", 8.0f),
                                        play_music = Clip("MusicPlay", 8.0f);
   CGameSounds* sounds = nullptr;
