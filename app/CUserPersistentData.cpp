@@ -1,5 +1,6 @@
 #include "app/CUserPersistentData.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -18,6 +19,13 @@ int SaturatedSum(int a, int b) {
   if (s > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
   if (s < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
   return static_cast<int>(s);
+}
+
+// What brings the stored total to `total` when added in the file.
+int DifferenceToStored(const platform::SettingsStore& store, int total) {
+  const int64_t difference = static_cast<int64_t>(total) - store.GetInt(CUserPersistentData::TotalCoinsKey, 0);
+  return static_cast<int>(
+      std::clamp<int64_t>(difference, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -39,17 +47,111 @@ void CUserPersistentData::Awake() {
     Reset();
     ForceReset = false;
   }
+  SeenLoadGeneration = Store().LoadGeneration();
+  if (!Store().IsLoaded()) {
+    // Another program holds the file, so its values are not known yet: no first launch is decided
+    // on a guess. The total counts this session's coins until the stored ones arrive (Update).
+    IsFirstTimeLaunch = false;
+    TotalCoins = Store().GetInt(TotalCoinsKey, 0);
+    return;
+  }
+  TakeStoredValues(0);
+  BookPendingOfTheLastRun();
+}
+
+namespace {
+
+// The coins this run has earned and not yet booked, by store: the stored pending coins minus
+// these are the last run's.
+struct SessionPending {
+  uint64_t store = 0;
+  int64_t coins = 0;
+  uint64_t booked_last_run_for = 0;
+};
+
+SessionPending& Session(const platform::SettingsStore& store) {
+  static SessionPending session;
+  if (session.store != store.Serial()) session = {store.Serial(), 0, 0};
+  return session;
+}
+
+}  // namespace
+
+void CUserPersistentData::BookPendingOfTheLastRun() {
+  // A scene load books the labels of the old scene as they go; only a new run (a new store) can
+  // find coins that were in flight when the last one ended.
+  platform::SettingsStore& store = Store();
+  SessionPending& session = Session(store);
+  if (session.booked_last_run_for == store.Serial()) return;
+  session.booked_last_run_for = store.Serial();
+  const int pending = static_cast<int>(std::clamp<int64_t>(store.GetInt(PendingCoinsKey, 0) - session.coins,
+                                                           std::numeric_limits<int>::min(),
+                                                           std::numeric_limits<int>::max()));
+  if (pending == 0) return;
+  TotalCoins = SaturatedSum(TotalCoins, pending);
+  platform::SettingsBatch batch;
+  batch.Add(PendingCoinsKey, -pending);
+  batch.Add(TotalCoinsKey, DifferenceToStored(store, TotalCoins));
+  store.Apply(batch);
+  platform::Log::DiagInfo("CUserPersistentData: " + std::to_string(pending) +
+                          " coins earned in the last run were still on their way to the counter; booked now");
+}
+
+int CUserPersistentData::GetPendingCoins() { return Store().GetInt(PendingCoinsKey, 0); }
+
+void CUserPersistentData::EarnCoins(int val) {
+  if (val == 0) return;
+  platform::SettingsStore* store = Instance ? &Instance->Store() : platform::SettingsStore::Current();
+  if (!store) {
+    platform::Log::DiagError("CUserPersistentData: " + std::to_string(val) + " coins could not be kept: no store is open");
+    return;
+  }
+  Session(*store).coins += val;
+  store->AddInt(PendingCoinsKey, val);
+}
+
+void CUserPersistentData::BookEarnedCoins(int val) {
+  if (val == 0) return;
+  CUserPersistentData* live = Instance.Get();
+  platform::SettingsStore* store = live ? &live->Store() : platform::SettingsStore::Current();
+  if (!store) {
+    platform::Log::DiagError("CUserPersistentData: " + std::to_string(val) + " coins could not be booked: no store is open");
+    return;
+  }
+  // Out of pending and into the total in one transaction: a kill between the two would lose them
+  // or count them twice.
+  Session(*store).coins -= val;
+  platform::SettingsBatch batch;
+  batch.Add(PendingCoinsKey, -val);
+  if (live) {
+    live->TotalCoins = SaturatedSum(live->TotalCoins, val);
+    batch.Add(TotalCoinsKey, DifferenceToStored(*store, live->TotalCoins));
+  } else {
+    batch.Add(TotalCoinsKey, val);
+  }
+  store->Apply(batch);
+}
+
+void CUserPersistentData::TakeStoredValues(int session_coins) {
   IsFirstTimeLaunch = Store().GetInt(IsInitKey, 0) == 0;
   if (IsFirstTimeLaunch) {
     Store().SetInt(IsInitKey, 1);
-    TotalCoins = InitialCoinValue;
+    TotalCoins = SaturatedSum(InitialCoinValue, session_coins);
     Save();
   } else {
     TotalCoins = Store().GetInt(TotalCoinsKey, 0);
   }
 }
 
-void CUserPersistentData::Save() { Store().SetInt(TotalCoinsKey, TotalCoins); }
+// The store is brought to the total in memory by adding the difference in the file
+// (`value = value + n`): a sum computed here and written over the stored one would lose what
+// another writer added meanwhile.
+void CUserPersistentData::WriteTotal() {
+  const int difference = DifferenceToStored(Store(), TotalCoins);
+  if (difference != 0 || !Store().HasKey(TotalCoinsKey)) Store().AddInt(TotalCoinsKey, difference);
+}
+
+void CUserPersistentData::Save() { WriteTotal(); }
 
 void CUserPersistentData::Reset() {
   Store().SetInt(TotalCoinsKey, 0);
@@ -58,7 +160,7 @@ void CUserPersistentData::Reset() {
 
 void CUserPersistentData::AddCoins(int val) {
   TotalCoins = SaturatedSum(TotalCoins, val);
-  Store().SetInt(TotalCoinsKey, TotalCoins);
+  WriteTotal();
 }
 
 bool CUserPersistentData::SpendCoins(int val, std::span<const platform::SettingsStore::Entry> with) {
@@ -69,11 +171,12 @@ bool CUserPersistentData::SpendCoins(int val, std::span<const platform::Settings
   }
   if (TotalCoins < val) return false;
   TotalCoins -= val;
-  std::vector<platform::SettingsStore::Entry> entries;
-  entries.reserve(with.size() + 1);
-  entries.push_back({TotalCoinsKey, TotalCoins});
-  entries.insert(entries.end(), with.begin(), with.end());
-  Store().SetInts(entries);
+  // The price and what it buys in one transaction: a kill between them can never leave the coins
+  // spent and nothing bought. The price is taken off in the file (`value = value + n`).
+  platform::SettingsBatch batch;
+  batch.Add(TotalCoinsKey, DifferenceToStored(Store(), TotalCoins));
+  for (const platform::SettingsStore::Entry& e : with) batch.Set(e.key, e.value);
+  Store().Apply(batch);
   return true;
 }
 
@@ -102,12 +205,19 @@ void CUserPersistentData::BookCoins(int val) {
     platform::Log::DiagError("CUserPersistentData: " + std::to_string(val) + " coins could not be booked: no store is open");
     return;
   }
-  store->SetInt(TotalCoinsKey, SaturatedSum(store->GetInt(TotalCoinsKey, 0), val));
+  store->AddInt(TotalCoinsKey, val);
 }
 
 void CUserPersistentData::Update() {
   using platform::Input;
   using platform::Key;
+  if (Store().LoadGeneration() != SeenLoadGeneration) {
+    // The stored values arrived once a lock held since the start was gone; they already hold
+    // this session's coins.
+    SeenLoadGeneration = Store().LoadGeneration();
+    TakeStoredValues(TotalCoins);
+    BookPendingOfTheLastRun();
+  }
   if (!CDebugKeys::Enabled()) return;
   if (Input::GetKey(Key::R) && Input::GetKey(Key::T) && Timer.Tock() > 5.0f) {
     Reset();

@@ -17,6 +17,8 @@ class CUserPersistentData : public platform::Component {
 
   static constexpr const char* IsInitKey = "IsInit";
   static constexpr const char* TotalCoinsKey = "TotalCoins";
+  // Coins earned whose label has not reached the counter yet (docs/settings-db.md).
+  static constexpr const char* PendingCoinsKey = "PendingCoins";
   static constexpr const char* SelectedSkinKey = "SelectedSkin";
   // "OwnedSkin<id>": 1 once skin `id` is bought.
   static std::string OwnedSkinKey(int skin_id);
@@ -63,8 +65,24 @@ class CUserPersistentData : public platform::Component {
   // into the store, so coins counted at the end of a scene still reach the total.
   static void BookCoins(int val);
 
+  // Coins in flight. Coins the player has earned (a graded pass, a picked coin, a win bonus) are
+  // stored as pending the moment they are earned and moved into the total when their label reaches
+  // the counter, so a quit, the end of the frames and a kill all end with the same total: a start
+  // that finds pending coins books them. A coin source whose coins fly to the counter calls
+  // EarnCoins when they are earned and BookEarnedCoins when they land (the reward labels of the
+  // interface do both: CGameManagerBase::CollectReward is all a source needs).
+  static void EarnCoins(int val);
+  static void BookEarnedCoins(int val);
+  int GetPendingCoins();
+
  private:
   platform::SettingsStore& Store();
+  // `session_coins`: earned before the stored values could be read (kept on a first launch too).
+  void TakeStoredValues(int session_coins);
+  // Books the coins a run ended with in flight; once per store (the first user data on it).
+  void BookPendingOfTheLastRun();
+  void WriteTotal();
+  int SeenLoadGeneration = 0;
   // Without a store the game still runs; the values then last only as long as this object.
   std::unique_ptr<platform::SettingsStore> OwnStore;
 };

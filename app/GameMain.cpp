@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 
+#include "app/CommandLineLimits.h"
 #include "app/CrashContextSystem.h"
 #include "app/DebugCrashTrigger.h"
 #include "app/LevelCheck.h"
@@ -48,6 +49,7 @@
 #include "platform/render/RenderScriptVerbs.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/storage/Folders.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/AnimationClip.h"
@@ -75,10 +77,10 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
   CLI::App app{setup.description, setup.name};
   app.set_version_flag("--version", setup.name + " " + setup.version, "Print the version and exit");
   app.add_flag("--headless", out.headless, "Run without a window or audio device");
-  app.add_option("--frames", out.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", out.frames, "Stop after N frames")->check(FrameCount());
   app.add_option("--fixed-dt", out.fixed_dt, "Simulate every clock with S seconds per frame (deterministic)")
-      ->check(CLI::Range(1e-4, 1.0));
-  app.add_option("--seed", out.seed, "Seed of the random generator (default: from the clock)");
+      ->check(FixedStep());
+  app.add_option("--seed", out.seed, "Seed of the random generator (default: from the clock)")->check(Seed());
   std::string screen;
   app.add_option("--screen", screen, "The game's screen in pixels, WxH (default 1080x1920)");
   app.add_option("--data-dir", out.data_dir, "Where stored settings and analytics are written");
@@ -87,9 +89,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, GameOptio
   app.add_option("--log-file", out.log_file, "Also write the log to FILE");
   app.add_option("--input-script", out.input_script, "Play scripted input from FILE")->check(CLI::ExistingFile);
   app.add_flag("--keep-log", out.keep_log, "Keep the game's log on (the pooling system switches it off)");
-  app.add_option("--screenshot", out.screenshot, "Write a PNG of one frame to FILE");
+  app.add_option("--screenshot", out.screenshot, "Write a PNG of one frame to FILE")->check(WritableFile());
   app.add_option("--screenshot-frame", out.screenshot_frame, "The frame --screenshot takes (default 1)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(FrameCount());
   app.add_flag("--show-touches", out.show_touches,
                "Draw a hand wherever the pointer presses, drags and releases (captures, demos, the autoplay)");
   app.add_flag("--gles", out.gles, "Render through an OpenGL ES 3.0 context (as phones and the web do)");
@@ -248,6 +250,7 @@ struct ReplayDataFolder {
 struct Runtime {
   ReplayDataFolder replay_data;  // first made, last removed
   std::unique_ptr<platform::Folders> folders;
+  std::unique_ptr<platform::DataFolderLock> folder_lock;
   std::unique_ptr<platform::SettingsStore> settings;
   std::unique_ptr<platform::Resources> resources;
   std::unique_ptr<platform::HapticsBackend> haptics;
@@ -457,6 +460,13 @@ int RunGame(const GameOptions& given, const GameSetup& setup) {
     }
     if (data_dir.empty()) data_dir = platform::Folders::DefaultDataFolder(setup.name, setup.organization);
     rt.folders = std::make_unique<platform::Folders>(data_dir, *assets);
+    // One game per data folder: a second one would keep its own total and overwrite the first's.
+    rt.folder_lock = std::make_unique<platform::DataFolderLock>(rt.folders->Data());
+    if (!rt.folder_lock->Held()) {
+      std::fprintf(stderr, "%s: %s\n", setup.name.c_str(), rt.folder_lock->Problem().c_str());
+      return kExitBadStart;
+    }
+    if (!rt.folder_lock->Problem().empty()) Log::DiagWarning(rt.folder_lock->Problem());
     rt.settings = std::make_unique<platform::SettingsStore>(rt.folders->Data() / "settings.db");
     if (replay) StartFromRecordedSettings(*replay, *rt.settings);
     rt.resources = std::make_unique<platform::Resources>(rt.folders->Assets() / "Resources");
@@ -553,6 +563,7 @@ int RunGame(const GameOptions& given, const GameSetup& setup) {
   }
   rt.world = std::make_unique<platform::World>(rt.recorder->Wrap(std::move(clock)));
   platform::World& world = *rt.world;
+  world.AddSystem(*rt.settings);  // takes in the store's reports between frames, flushes on a pause
   world.AddSystem(*rt.recorder);
   rt.crash_context = std::make_unique<CrashContextSystem>();
   world.AddSystem(*rt.crash_context);

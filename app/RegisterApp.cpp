@@ -22,6 +22,7 @@
 #include "ui/CFirstLaunchTutorial.h"
 #include "ui/CGameplayUIBase.h"
 #include "ui/CRewardData.h"
+#include "platform/storage/EnumNames.h"
 #include "ui/CTutorialReplayButton.h"
 
 void RegisterAppTypes() {
@@ -90,4 +91,7 @@ void RegisterAppTypes() {
       .Operation("StopTutorial", &CFirstLaunchTutorial::StopTutorial);
   TypeRegistry::Register<CTutorialReplayButton>().Operation("ReplayTutorial", &CTutorialReplayButton::ReplayTutorial);
   TypeRegistry::Register<CBannerMessage>().Operation("Show", &CBannerMessage::Show);
+  // A level's fog mode by the engine's numbers (or names); any other number is refused, naming
+  // its file, object and field.
+  platform::EnumNames::RegisterValues("*", "mFogMode", {{"Linear", 1}, {"Exponential", 2}, {"ExponentialSquared", 3}});
 }

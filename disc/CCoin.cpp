@@ -13,8 +13,7 @@ constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};
 void CCoin::Awake() {
   // "One frame out of every 0" has no meaning and would divide by zero in every frame.
   if (DownSample < 1) {
-    platform::Log::DiagError("CCoin on '" + GetSceneObject().Path() + "': DownSample " + std::to_string(DownSample) +
-                             " is not valid; using 1");
+    ReportAuthoredField("CCoin.DownSample", std::to_string(DownSample) + " is not valid; using 1");
     DownSample = 1;
   }
 }

@@ -41,9 +41,9 @@ void CDisc::Start() {
   GetWorld().DestroyImmediate(probe);
   const Vec3 scale = GetTransform().LossyScale();
   if (glm::length(scale - Vec3(1.0f)) > 1e-3f)
-    platform::Log::DiagWarning("CDisc on '" + GetSceneObject().Path() + "': the disc is scaled " +
-                               CSceneUtil::GetVectorString(scale) +
-                               "; its wall-sweep radius is measured in local units and is right only at scale 1");
+    ReportAuthoredField("CDisc", "the disc is scaled " + CSceneUtil::GetVectorString(scale) +
+                                     "; its wall-sweep radius is measured in local units and is right only at scale 1",
+                        /*warning_only=*/true);
   WallLayerMask = static_cast<int>(platform::LayerBit(platform::Layers::NameToLayer("WallLayer")));
   // Room for a disc wedged among several walls, so no physics step has to grow the buffer.
   WallHits.reserve(8);

@@ -27,8 +27,8 @@ void CLineRendererTileTexture::SetTiling(float length) {
     // A pattern length of zero would give an infinite tiling; the texture is left as it is.
     if (!ReportedBadWidth) {
       ReportedBadWidth = true;
-      platform::Log::DiagError("CLineRendererTileTexture on '" + GetSceneObject().Path() + "': LineWidth " +
-                               platform::NumberText(LineWidth) + " is not a length; the tiling is left as it is");
+      ReportAuthoredField("CLineRendererTileTexture.LineWidth",
+                          platform::NumberText(LineWidth) + " is not a length; the tiling is left as it is");
     }
     return;
   }

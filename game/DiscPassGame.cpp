@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "app/CommandLineLimits.h"
 #include "disc/RegisterDisc.h"
 #include "game/SandboxPath.h"
 #include "game/autoplay/Autoplay.h"
@@ -34,10 +35,12 @@ GameSetup DiscPassGame(DiscPassOptions& options) {
   DiscPassOptions* o = &options;
   setup.add_options = [o](CLI::App& app, GameOptions& common) {
     app.add_flag("--sandbox", o->sandbox, "A ground, walls and three discs to flick with the mouse (tuning)");
-    app.add_flag("--autoplay", o->autoplay,
-                 "Play every level through pointer input, print one line per level and a summary, then quit");
+    auto* autoplay = app.add_flag("--autoplay", o->autoplay,
+                                  "Play every level through pointer input, print one line per level and a summary, then quit");
     app.add_option("--autoplay-overview", o->autoplay_overview,
                    "With the autoplay: picture every level from above into DIR (LevelNN.png) instead of playing")
+        ->check(WritableFolder())
+        ->excludes(autoplay)
         // The pictures need drawn frames, headless too.
         ->each([&common](const std::string&) { common.draws_pictures = true; });
   };

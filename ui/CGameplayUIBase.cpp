@@ -252,6 +252,7 @@ void CGameplayUIBase::StartPointCollectAnimImpl(platform::SceneObject* obj, Vec3
   if (!obj) return;
   auto& data = obj->AddComponent<CRewardData>();
   data.Reward = reward;
+  data.Earn();  // in the store from this moment: a kill before it lands loses nothing
   AttachToLabelParent(*obj, RewardText);
   if (Text* label = obj->GetComponent<Text>()) label->SetText("+" + std::to_string(reward));
   AttachGrowth(*obj);

@@ -141,6 +141,9 @@ void CProductSpecificGamePlayUI::PlayPassAchivement(const std::string& text, Rgb
     const Vec3 screen = cam->WorldToScreenPoint(pos);
     at = Vec3(screen.x, screen.y, 0.0f);
   }
+  // Earned now, though the label starts half a second later: stored as pending at once.
+  CUserPersistentData::EarnCoins(reward);
+  EarnedWithoutLabel += reward;
   // The label starts beside the banner, on the side with more room, so the grade stays readable
   // while the coins fly.
   const float side = at.x > 0.5f * static_cast<float>(platform::Input::Screen().width) ? -1.0f : 1.0f;
@@ -150,7 +153,17 @@ void CProductSpecificGamePlayUI::PlayPassAchivement(const std::string& text, Rgb
 platform::Routine CProductSpecificGamePlayUI::CrPassCoin(Vec3 position, int reward, Vec3 screen_offset, Rgba color) {
   PassAnimTimer.Tick();
   while (PassAnimTimer.Tock() < 0.5f) co_await platform::NextFrame{};
+  EarnedWithoutLabel -= reward;
+  next_label_earned_ = true;
   StartPointCollectAnim(position, reward, screen_offset, false, color);
+  next_label_earned_ = false;
+}
+
+void CProductSpecificGamePlayUI::OnDestroy() {
+  // Passes whose label never started (the interface went first) still reach the total.
+  if (EarnedWithoutLabel != 0) CUserPersistentData::BookEarnedCoins(EarnedWithoutLabel);
+  EarnedWithoutLabel = 0;
+  CGameplayUIBase::OnDestroy();
 }
 
 void CProductSpecificGamePlayUI::StartPointCollectAnim(Vec3 position, int reward, Vec3 screen_offset,
@@ -162,7 +175,11 @@ void CProductSpecificGamePlayUI::StartPointCollectAnim(Vec3 position, int reward
                      : nullptr;
   if (!copy) {
     platform::Log::DiagError("CProductSpecificGamePlayUI: RewardText is not assigned; the pass coins are booked without a label");
-    CUserPersistentData::BookCoins(reward);
+    if (next_label_earned_) {
+      CUserPersistentData::BookEarnedCoins(reward);
+    } else {
+      CUserPersistentData::BookCoins(reward);
+    }
     return;
   }
   StartPointCollectAnimImpl(copy, position, reward, screen_offset, 1.0f, false, color);
@@ -175,7 +192,13 @@ void CProductSpecificGamePlayUI::StartPointCollectAnimImpl(platform::SceneObject
   (void)play_reward_sound;
   (void)color;
   if (!obj) return;
-  obj->AddComponent<CRewardData>().Reward = reward;
+  auto& data = obj->AddComponent<CRewardData>();
+  data.Reward = reward;
+  if (next_label_earned_) {
+    data.MarkEarned();
+  } else {
+    data.Earn();
+  }
   if (Text* label_template = RewardText.Get())
     if (platform::SceneObject* parent = label_template->GetSceneObject().Parent()) obj->SetParent(parent, true);
   obj->GetTransform().SetLocalScale({0.75f, 0.75f, 0.75f});

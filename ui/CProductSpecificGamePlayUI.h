@@ -84,6 +84,7 @@ class CProductSpecificGamePlayUI : public CGameplayUIBase {
   using CGameplayUIBase::StartPointCollectAnim;
   using CGameplayUIBase::StartPointCollectAnimImpl;
   void ShowAchivement(int successive_hit_count) override;
+  void OnDestroy() override;
   virtual void ShowWeaponHitAchivement(int successive_hit_count);
   virtual void ShowHitAchivement(int successive_hit_count);
   void SetRacePosition(int pos);
@@ -103,4 +104,7 @@ class CProductSpecificGamePlayUI : public CGameplayUIBase {
   static void PlayMessage(platform::SceneObject* obj, const std::string& text, Rgba color);
 
   CTickTock PassAnimTimer;
+  // Pass coins stored as pending whose label has not started yet.
+  int EarnedWithoutLabel = 0;
+  bool next_label_earned_ = false;
 };

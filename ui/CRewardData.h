@@ -15,7 +15,12 @@ class CRewardData : public platform::Component {
     v("Reward", Reward);
   }
 
+  // Stores Reward as pending coins (CUserPersistentData::EarnCoins) when the label is made, unless
+  // whoever earned them did so already (MarkEarned).
+  void Earn();
+  void MarkEarned() { Earned = true; }
   // Books Reward into the stored total unless that was done already; true when it booked now.
+  // Earned coins move from pending into the total.
   bool Book();
   bool IsBooked() const { return Booked; }
   // A label made only for show (a bonus) books nothing.
@@ -26,4 +31,5 @@ class CRewardData : public platform::Component {
  private:
   bool Booked = false;
   bool BooksCoins = true;
+  bool Earned = false;
 };

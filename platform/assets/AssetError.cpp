@@ -1,5 +1,7 @@
 #include "platform/assets/AssetError.h"
 
+#include "platform/core/Log.h"
+
 namespace platform {
 
 AssetError::AssetError(std::string file, std::string object, std::string field, std::string problem,
@@ -15,7 +17,7 @@ std::string AssetError::Format(const std::string& file, const std::string& objec
                                const std::string& problem, std::optional<size_t> offset) {
   std::string out = file;
   if (offset) out += ": bad JSON at byte " + std::to_string(*offset);
-  if (!object.empty()) out += ": object '" + object + "'";
+  if (!object.empty()) out += ": object '" + ShortObjectPath(object) + "'";
   if (!field.empty()) out += (object.empty() ? ": field '" : ", field '") + field + "'";
   out += ": " + problem;
   return out;

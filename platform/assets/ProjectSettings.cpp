@@ -5,6 +5,7 @@
 
 #include "platform/assets/AssetError.h"
 #include "platform/assets/JsonFields.h"
+#include "platform/assets/JsonText.h"
 #include "platform/storage/Folders.h"
 
 namespace platform {
@@ -35,12 +36,7 @@ ProjectSettings ProjectSettings::Parse(std::string_view label, std::string_view 
   auto fail = [&](const std::string& field, const std::string& problem) -> AssetError {
     return AssetError(file, "", field, problem);
   };
-  json root;
-  try {
-    root = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    throw AssetError(file, "", "", e.what(), e.byte > 0 ? e.byte - 1 : 0);
-  }
+  json root = ParseJsonText(text, file);
   if (!root.is_object()) throw fail("", "expects an object, found " + JsonKind(root));
   ProjectSettings p;
   p.layers[0] = "Default";
@@ -132,8 +128,9 @@ ProjectSettings ProjectSettings::Parse(std::string_view label, std::string_view 
         p.scene_names.push_back(name);
       }
     } else if (key == "fixedStep") {
-      if (!value.is_number() || !(value.get<double>() > 0.0) || value.get<double>() > 1.0)
-        throw fail(key, "expects a step in seconds above 0 and at most 1");
+      // The same range as --fixed-dt: a step the clock would refuse must stop here, naming this file.
+      if (!value.is_number() || !(value.get<double>() >= 0.0001) || value.get<double>() > 1.0)
+        throw fail(key, "expects a step in seconds from 0.0001 to 1, found " + value.dump());
       p.fixed_step = value.get<float>();
     }
   }
@@ -142,8 +139,9 @@ ProjectSettings ProjectSettings::Parse(std::string_view label, std::string_view 
 
 ProjectSettings ProjectSettings::Load(const std::filesystem::path& assets_folder) {
   std::filesystem::path file = assets_folder / "project.json";
-  auto text = Files::Read(file);
-  if (!text) throw AssetError(file.string(), "", "", "cannot be read");
+  std::string problem;
+  auto text = Files::Read(file, &problem);
+  if (!text) throw AssetError(file.string(), "", "", problem);
   return Parse(file.string(), *text);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/assets/JsonFields.h"
+#include "platform/assets/JsonText.h"
 #include <stb/stb_image.h>
 #include "platform/audio/Synth.h"
 #include "platform/core/Log.h"
@@ -112,9 +113,10 @@ Object* Resources::Get(std::string_view path, Kind kind, std::string& why) {
 
 std::unique_ptr<Object> Resources::Make(const std::filesystem::path& file, const std::string& path, Kind kind,
                                         std::string& why) {
-  auto bytes = Files::Read(file);
+  std::string problem;
+  auto bytes = Files::Read(file, &problem);
   if (!bytes) {
-    why = "'" + file.string() + "' cannot be read";
+    why = problem;
     return nullptr;
   }
   const std::string ext = Lower(file.extension().string());
@@ -126,7 +128,16 @@ std::unique_ptr<Object> Resources::Make(const std::filesystem::path& file, const
     return clip;
   }
   if (ext == ".json") {
-    nlohmann::json doc = nlohmann::json::parse(*bytes, nullptr, false);
+    nlohmann::json doc = nlohmann::json::value_t::discarded;
+    try {
+      doc = ParseJsonText(*bytes, file.string());
+    } catch (const AssetError& e) {
+      // Text that is no JSON at all is a text resource; JSON with a key given twice is a mistake.
+      if (!e.FieldName().empty()) {
+        why = e.what();
+        return nullptr;
+      }
+    }
     if (!doc.is_discarded() && doc.is_object() && doc.contains("type")) {
       const nlohmann::json& type = doc["type"];
       auto entry = type.is_string() ? Types().find(type.get<std::string>()) : Types().end();
@@ -190,8 +201,8 @@ std::shared_ptr<Texture> Resources::LoadTexture(std::string_view path) {
       matches.push_back(it->path());
   if (matches.empty()) return fail("no such picture in '" + folder_.string() + "'");
   std::sort(matches.begin(), matches.end());
-  auto bytes = Files::Read(matches.front());
-  if (!bytes) return fail("'" + matches.front().string() + "' cannot be read");
+  auto bytes = Files::Read(matches.front(), &problem);
+  if (!bytes) return fail(problem);
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes->data());
   int w = 0, h = 0, n = 0;
   // Checked first: the renderer's loader would stand in a magenta picture for a broken file.

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/assets/JsonFields.h"
+#include "platform/assets/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
@@ -32,6 +33,8 @@ struct FileCtx {
   std::string file;
   std::string used_by;  // " (prefab instance 'X' in scenes/A.json)" for messages
   std::vector<SceneObject*> roots;
+  mutable std::unordered_set<const SceneObject*> root_set;  // the same, for paths (a scan of roots per object is quadratic)
+  std::shared_ptr<const ObjectSource> source;  // of the top-level object being built
   struct Pending {
     SceneObject* object;
     Component* component;
@@ -50,7 +53,7 @@ class Builder {
   std::vector<SceneObject*> Scene(const std::string& file, const json* preparsed) {
     std::shared_ptr<const json> keep;
     const json& doc = preparsed ? *preparsed : *(keep = Document(file));
-    FileCtx ctx{file, "", {}, {}};
+    FileCtx ctx{file, "", {}, {}, {}, {}};
     if (!doc.is_object()) throw Error(ctx, "", "", "expects an object with \"objects\", found " + JsonKind(doc));
     const json* objects = nullptr;
     for (const auto& [key, value] : doc.items()) {
@@ -70,6 +73,7 @@ class Builder {
   }
 
   SceneObject& PrefabInstance(const std::string& file, SceneObject* parent, bool as_template) {
+    outside_parent_ = parent;
     return BuildPrefabFile(file, parent, as_template, 0, "");
   }
 
@@ -139,14 +143,10 @@ class Builder {
     std::string problem = RelativePathProblem(file);
     if (!problem.empty()) throw AssetError(file, "", "", problem);
     std::filesystem::path full = st_.assets / file;
-    auto text = Files::Read(full);
-    if (!text) throw AssetError(file, "", "", "cannot read '" + full.string() + "'");
-    auto doc = std::make_shared<json>();
-    try {
-      *doc = json::parse(*text);
-    } catch (const json::parse_error& e) {
-      throw AssetError(file, "", "", e.what(), e.byte > 0 ? e.byte - 1 : 0);
-    }
+    std::string read_problem;
+    auto text = Files::Read(full, &read_problem);
+    if (!text) throw AssetError(file, "", "", read_problem);
+    auto doc = std::make_shared<json>(ParseJsonText(*text, file));
     st_.documents[file] = doc;
     return doc;
   }
@@ -154,26 +154,26 @@ class Builder {
   // The object's path from the top of its file ("Course/Disc A/Ring").
   static std::string PathIn(const FileCtx& ctx, const SceneObject* o) {
     std::string path;
+    // The set of roots is made on the first message that needs it; roots only grow.
+    for (size_t i = ctx.root_set.size(); i < ctx.roots.size(); ++i) ctx.root_set.insert(ctx.roots[i]);
     for (const SceneObject* p = o; p; p = p->Parent()) {
       path = path.empty() ? p->GetName() : p->GetName() + "/" + path;
-      bool is_root = false;
-      for (const SceneObject* r : ctx.roots) is_root = is_root || r == p;
-      if (is_root) break;
+      if (ctx.root_set.count(p)) break;
     }
     return path;
   }
 
   SceneObject& NewObject(const std::string& name, SceneObject* parent, bool as_template) {
-    const bool load_root = parent == nullptr || made_.count(parent) == 0;
+    // Everything this load makes hangs under nothing, under an object it made, or (one prefab
+    // instance) under the parent it was given.
+    const bool load_root = parent == nullptr || parent == outside_parent_;
     if (as_template) {
       SceneObject& o = world_.CreateTemplate(name);
       if (parent) o.SetParent(parent, false);
-      made_.insert(&o);
       if (load_root) made_templates_.push_back(o.GetHandle());
       return o;
     }
     SceneObject& o = world_.CreateObject(name, parent);
-    made_.insert(&o);
     if (load_root) {
       // Inactive until the whole load exists, so no creation hook sees half a scene.
       o.SetActive(false);
@@ -184,9 +184,12 @@ class Builder {
   }
 
   void SetActiveFlag(SceneObject& o, bool active) {
-    for (auto& [object, flag] : desired_active_) {
-      if (object == &o) {
-        flag = active;
+    // Only the load's top-level objects wait for their flag, and the one asked for is almost
+    // always the last made: from the back, so a large scene stays linear.
+    const bool top = o.Parent() == nullptr || o.Parent() == outside_parent_;
+    for (auto it = desired_active_.rbegin(); top && it != desired_active_.rend(); ++it) {
+      if (it->first == &o) {
+        it->second = active;
         return;
       }
     }
@@ -231,7 +234,12 @@ class Builder {
         } else if (key == "rotation") {
           o.GetTransform().SetLocalRotation(JsonRotation(value, key));
         } else if (key == "scale") {
-          o.GetTransform().SetLocalScale(JsonVec3(value, key));
+          const glm::vec3 scale = JsonVec3(value, key);
+          // Zero flattens an object beyond use and a negative scale turns it inside out (its
+          // faces are culled, its collider is not mirrored): both are mistakes, not a look.
+          if (!(scale.x > 0.0f && scale.y > 0.0f && scale.z > 0.0f))
+            throw FieldError{key, "expects sizes above 0, found " + value.dump()};
+          o.GetTransform().SetLocalScale(scale);
         }
       } catch (const FieldError& e) {
         Report(Error(ctx, PathIn(ctx, &o), e.field, e.problem));
@@ -239,12 +247,19 @@ class Builder {
     }
   }
 
+  static std::string NameOf(const std::string& name) { return name; }
+  template <class F>
+  static std::string NameOf(const F& make) {
+    return make();
+  }
+
   static bool IsCommonKey(const std::string& k) {
     return k == "name" || k == "tag" || k == "layer" || k == "active" || k == "position" || k == "rotation" ||
            k == "scale" || k == "children";
   }
 
-  void CheckKeys(FileCtx& ctx, const json& j, const std::string& object, bool instance, bool override_entry) {
+  template <class ObjectName>
+  void CheckKeys(FileCtx& ctx, const json& j, const ObjectName& object, bool instance, bool override_entry) {
     for (const auto& [key, value] : j.items()) {
       (void)value;
       if (IsCommonKey(key) || key == "components") continue;
@@ -253,36 +268,44 @@ class Builder {
       std::string known = "name, tag, layer, active, position, rotation, scale, children, components";
       if (instance || override_entry) known += ", addComponents";
       if (instance) known += ", prefab, overrides";
-      Report(Error(ctx, object, key, "no such key here (" + known + ")"));
+      Report(Error(ctx, NameOf(object), key, "no such key here (" + known + ")"));
     }
   }
 
   // `file_root`: a top-level object of its file (paths in messages and references start there).
   SceneObject& BuildObject(FileCtx& ctx, const json& j, SceneObject* parent, bool as_template, int depth,
                            const std::string& where, bool file_root = false) {
-    const std::string guess = (parent ? PathIn(ctx, parent) + "/" : "") +
-                              (j.is_object() && j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
-                                                                                             : where);
-    if (!j.is_object()) throw Error(ctx, guess, "", "expects an object, found " + JsonKind(j));
-    if (depth > kMaxDepth) throw Error(ctx, guess, "children", "objects nest deeper than " + std::to_string(kMaxDepth));
+    // The object's path before it exists, for messages; made only when needed (a string per
+    // object would be most of the cost of a large scene).
+    auto guess = [&] {
+      return (parent ? PathIn(ctx, parent) + "/" : "") +
+             (j.is_object() && j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : where);
+    };
+    if (!j.is_object()) throw Error(ctx, guess(), "", "expects an object, found " + JsonKind(j));
+    if (depth > kMaxDepth) throw Error(ctx, guess(), "children", "objects nest deeper than " + std::to_string(kMaxDepth));
     const bool instance = j.contains("prefab");
     CheckKeys(ctx, j, guess, instance, false);
 
     SceneObject* made;
     if (instance) {
       const json& p = j["prefab"];
-      if (!p.is_string()) throw Error(ctx, guess, "prefab", "expects a prefab file path, found " + JsonKind(p));
-      std::string used_by = " (prefab instance '" + guess + "' in " + ctx.file + ")";
+      if (!p.is_string()) throw Error(ctx, guess(), "prefab", "expects a prefab file path, found " + JsonKind(p));
+      std::string used_by = " (prefab instance '" + guess() + "' in " + ctx.file + ")";
       made = &BuildPrefabFile(p.get<std::string>(), parent, as_template, depth + 1, used_by);
     } else {
       made = &NewObject("Object", parent, as_template);
     }
     SceneObject& o = *made;
-    if (file_root) ctx.roots.push_back(&o);
+    if (file_root) {
+      ctx.roots.push_back(&o);
+    }
     ApplyCommon(ctx, o, j);
-    const std::string path = PathIn(ctx, &o);
+    // Messages about its fields at run time name this file (an instance keeps its prefab's).
+    if (file_root && !instance) ctx.source = std::make_shared<const ObjectSource>(ObjectSource{ctx.file, o.GetName()});
+    if (!o.Source()) o.SetSource(ctx.source);
 
     if (instance) {
+      const std::string path = PathIn(ctx, &o);
       // Overrides name objects of the prefab by their paths in it, looked up before any renaming.
       if (auto ov = j.find("overrides"); ov != j.end()) {
         if (!ov->is_object()) throw Error(ctx, path, "overrides", "expects an object of paths, found " + JsonKind(*ov));
@@ -337,43 +360,43 @@ class Builder {
     for (const char* key : {"components", "addComponents"}) {
       auto list = j.find(key);
       if (list == j.end()) continue;
-      const std::string path = PathIn(ctx, &o);
-      if (!list->is_array()) throw Error(ctx, path, key, "expects a list of components, found " + JsonKind(*list));
+      auto path = [&] { return PathIn(ctx, &o); };  // for messages only
+      if (!list->is_array()) throw Error(ctx, path(), key, "expects a list of components, found " + JsonKind(*list));
       const bool changing = patch && std::string_view(key) == "components";
       for (size_t i = 0; i < list->size(); ++i) Guard([&] {
         const json& c = (*list)[i];
         const std::string at = std::string(key) + "[" + std::to_string(i) + "]";
-        if (!c.is_object()) throw Error(ctx, path, at, "expects an object, found " + JsonKind(c));
+        if (!c.is_object()) throw Error(ctx, path(), at, "expects an object, found " + JsonKind(c));
         auto type_it = c.find("type");
-        if (type_it == c.end() || !type_it->is_string()) throw Error(ctx, path, at + ".type", "a component needs its type name");
+        if (type_it == c.end() || !type_it->is_string()) throw Error(ctx, path(), at + ".type", "a component needs its type name");
         const std::string type = type_it->get<std::string>();
         for (const auto& [k, v] : c.items()) {
           (void)v;
           if (k == "type" || k == "enabled" || k == "fields" || (changing && k == "index")) continue;
-          Report(Error(ctx, path, at + "." + k, std::string("no such key in a component (type, enabled, fields") +
-                                                    (changing ? ", index)" : ")")));
+          Report(Error(ctx, path(), at + "." + k, std::string("no such key in a component (type, enabled, fields") +
+                                                      (changing ? ", index)" : ")")));
         }
         Component* comp = nullptr;
         if (changing) {
           int64_t index = 0;
           if (auto ix = c.find("index"); ix != c.end()) {
-            if (!ix->is_number_integer() || ix->get<int64_t>() < 0) throw Error(ctx, path, at + ".index", "expects a number from 0");
+            if (!ix->is_number_integer() || ix->get<int64_t>() < 0) throw Error(ctx, path(), at + ".index", "expects a number from 0");
             index = ix->get<int64_t>();
           }
           int64_t seen = 0;
           for (size_t k = 0; k < o.ComponentCount() && comp == nullptr; ++k)
             if (IsOfType(o.ComponentAt(k), type) && seen++ == index) comp = &o.ComponentAt(k);
           if (comp == nullptr)
-            throw Error(ctx, path, at + ".type", "the object has no " + type + (index ? " number " + std::to_string(index) : "") +
+            throw Error(ctx, path(), at + ".type", "the object has no " + type + (index ? " number " + std::to_string(index) : "") +
                                                      " to change (use addComponents to add one)");
         } else {
           std::unique_ptr<Component> made = TypeRegistry::Create(type);
-          if (!made) throw Error(ctx, path, at + ".type", "unknown component type '" + type + "'");
+          if (!made) throw Error(ctx, path(), at + ".type", "unknown component type '" + type + "'");
           comp = &o.AttachComponent(std::move(made));
         }
         if (auto en = c.find("enabled"); en != c.end()) {
           if (!en->is_boolean()) {
-            Report(Error(ctx, path, std::string(comp->TypeName()) + ".enabled", "expects true or false, found " + JsonKind(*en)));
+            Report(Error(ctx, path(), std::string(comp->TypeName()) + ".enabled", "expects true or false, found " + JsonKind(*en)));
           } else {
             comp->SetEnabled(en->get<bool>());
           }
@@ -395,7 +418,7 @@ class Builder {
     if (static_cast<int>(prefab_stack_.size()) >= kMaxPrefabNesting)
       throw AssetError(file, "", "", "prefabs nest deeper than " + std::to_string(kMaxPrefabNesting) + used_by);
     std::shared_ptr<const json> doc = Document(file);
-    FileCtx ctx{file, used_by, {}, {}};
+    FileCtx ctx{file, used_by, {}, {}, {}, {}};
     if (!doc->is_object()) throw Error(ctx, "", "", "expects an object with \"root\", found " + JsonKind(*doc));
     const json* root = nullptr;
     for (const auto& [key, value] : doc->items()) {
@@ -517,7 +540,7 @@ class Builder {
   std::vector<std::pair<SceneObject*, bool>> desired_active_;
   std::vector<Handle> made_top_;
   std::vector<Handle> made_templates_;
-  std::unordered_set<const SceneObject*> made_;
+  const SceneObject* outside_parent_ = nullptr;
   std::vector<std::string> new_templates_;
   std::vector<std::string> prefab_stack_;
 };
@@ -567,12 +590,7 @@ std::vector<SceneObject*> SceneLoader::LoadScene(World& world, std::string_view 
 }
 
 std::vector<SceneObject*> SceneLoader::LoadSceneText(World& world, std::string_view label, std::string_view text) {
-  json doc;
-  try {
-    doc = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    throw AssetError(std::string(label), "", "", e.what(), e.byte > 0 ? e.byte - 1 : 0);
-  }
+  json doc = ParseJsonText(text, std::string(label));
   return LoadSceneWith(*state_, world, state_->project, std::string(label), &doc);
 }
 

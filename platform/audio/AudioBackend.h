@@ -38,6 +38,8 @@ class AudioBackend {
   virtual void SetListener(glm::vec3 position, glm::vec3 forward, glm::vec3 up) = 0;
   // Once per frame, with the frame's unscaled seconds.
   virtual void Advance(float seconds) = 0;
+  // Holds every sounding voice where it is (the app went out of sight), or lets them go on.
+  virtual void SetPaused(bool paused) = 0;
 };
 
 // Silent, deterministic: for tests and machines without a sound device.
@@ -57,6 +59,8 @@ class NullAudioBackend final : public AudioBackend {
   void Change(VoiceId voice, const VoiceSettings& settings) override;
   void SetListener(glm::vec3 position, glm::vec3 forward, glm::vec3 up) override;
   void Advance(float seconds) override;
+  void SetPaused(bool paused) override { paused_ = paused; }
+  bool Paused() const { return paused_; }
 
   // What is sounding now, and the last 1024 plays (with the settings each started with).
   const std::vector<Voice>& Voices() const { return voices_; }
@@ -69,6 +73,7 @@ class NullAudioBackend final : public AudioBackend {
   std::vector<Voice> history_;
   VoiceId next_ = 1;
   glm::vec3 listener_{0.0f};
+  bool paused_ = false;
 };
 
 // OpenAL Soft on the default device; nullptr (and `error` says why) when there is no device.

@@ -40,6 +40,9 @@ class AudioSystem final : public FrameSystem {
   uint64_t Serial() const { return serial_; }
 
   void EndFrame(World& world) override;
+  // Sound holds while the app is out of sight and goes on where it was when the player is back.
+  void Suspended(World&) override { backend_->SetPaused(true); }
+  void Resumed(World&) override { backend_->SetPaused(false); }
 
   // Sources and listeners register while they are enabled on active objects.
   void AddSource(AudioSource& source);

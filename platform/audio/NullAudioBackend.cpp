@@ -47,7 +47,7 @@ void NullAudioBackend::Change(VoiceId voice, const VoiceSettings& settings) {
 void NullAudioBackend::SetListener(glm::vec3 position, glm::vec3, glm::vec3) { listener_ = position; }
 
 void NullAudioBackend::Advance(float seconds) {
-  if (!(seconds > 0.0f)) return;
+  if (paused_ || !(seconds > 0.0f)) return;
   for (Voice& v : voices_) {
     v.position_sec += static_cast<double>(seconds) * v.settings.pitch;
     const double length = v.clip->LengthSeconds();

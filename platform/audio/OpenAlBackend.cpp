@@ -105,6 +105,28 @@ class OpenAlBackend final : public AudioBackend {
     alGetError();
   }
 
+  void SetPaused(bool paused) override {
+    if (paused) {
+      for (auto& [id, v] : voices_) {
+        ALint state = 0;
+        alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+        if (state == AL_PLAYING) {
+          alSourcePause(v.source);
+          paused_.push_back(v.source);
+        }
+      }
+    } else {
+      // Only what the pause held: a voice stopped meanwhile stays stopped.
+      for (ALuint s : paused_) {
+        ALint state = 0;
+        alGetSourcei(s, AL_SOURCE_STATE, &state);
+        if (state == AL_PAUSED) alSourcePlay(s);
+      }
+      paused_.clear();
+    }
+    alGetError();
+  }
+
  private:
   struct Voice {
     ALuint source;
@@ -170,6 +192,7 @@ class OpenAlBackend final : public AudioBackend {
   ALCdevice* device_;
   ALCcontext* context_;
   std::vector<ALuint> free_;
+  std::vector<ALuint> paused_;
   std::unordered_map<VoiceId, Voice> voices_;
   std::unordered_map<const ClipData*, Buffer> buffers_;
   VoiceId next_ = 1;

@@ -99,6 +99,7 @@ SceneObject& World::CloneTree(const SceneObject& original, SceneObject* parent, 
     dst.layer_ = src.layer_;
     dst.active_self_ = src.active_self_;
     dst.transform_.CopyLocal(src.transform_);
+    dst.source_ = src.source_;
     if (dst_parent) {
       dst.parent_ = dst_parent;
       dst_parent->children_.push_back(&dst);

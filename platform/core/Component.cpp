@@ -1,5 +1,6 @@
 #include "platform/core/Component.h"
 
+#include <set>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -56,6 +57,19 @@ Routine InvokeLater(Component& c, std::string name, float delay_sec) {
 
 RoutineHandle Component::Invoke(std::string_view name, float delay_sec) {
   return StartRoutine(InvokeLater(*this, std::string(name), delay_sec));
+}
+
+void Component::ReportAuthoredField(std::string_view field, std::string_view problem, bool warning_only) const {
+  const SceneObject& o = GetSceneObject();
+  const ObjectSource* source = o.Source();
+  std::string line =
+      std::string(field) + " on '" + ShortObjectPath(source ? o.PathInSource() : o.Path()) + "': " + std::string(problem);
+  if (source) {
+    static std::set<std::string, std::less<>> said;
+    if (!said.insert(source->file + "\n" + line).second) return;
+    line = source->file + ": " + line;
+  }
+  Log::Write(LogChannel::Diagnostics, warning_only ? LogLevel::Warning : LogLevel::Error, line);
 }
 
 }  // namespace platform

@@ -55,6 +55,11 @@ class Component : public Object {
   // (at the earliest in the next frame).
   RoutineHandle Invoke(std::string_view name, float delay_sec);
 
+  // A value of an authored field that had to be corrected: `field` "RigidBody.Mass", `problem`
+  // "-1 is not valid; using 1". Said on the diagnostics log once per file, object and field (the
+  // clones of one template share one line), naming the file the object was loaded from.
+  void ReportAuthoredField(std::string_view field, std::string_view problem, bool warning_only = false) const;
+
   // Hooks.
   virtual void Awake() {}
   virtual void OnEnable() {}

@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <csignal>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
@@ -20,6 +23,8 @@
 namespace platform {
 
 namespace {
+
+constexpr int kMaxStallMs = 10000;
 
 std::string Quoted(std::string_view word) { return QuotedScriptWord(word); }
 
@@ -59,6 +64,21 @@ struct Registry {
     verbs["quit"] = [](const ScriptArgs& args) -> ScriptApplyFn {
       args.ExpectCount(0);
       return [](ScriptContext& context) { context.GetWorld().RequestQuit(); };
+    };
+    // Holds the game thread for MS milliseconds of real time, as a hitch of a slow device does;
+    // the game's other threads (the store's writer) go on. Game time stands still meanwhile.
+    verbs["stall"] = [](const ScriptArgs& args) -> ScriptApplyFn {
+      args.ExpectCount(1);
+      const float ms = args.Coordinate(0, "MS");
+      if (ms < 0.0f || ms > kMaxStallMs)
+        ScriptArgs::Fail(fmt::format("stall takes 0 to {} milliseconds, got {}", kMaxStallMs, Quoted(args.Word(0))));
+      return [ms](ScriptContext&) { std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms)); };
+    };
+    // Ends the process at once, as a phone's system ends a game in the background: nothing is
+    // closed or written on the way out. For tests of what a kill leaves behind.
+    verbs["kill"] = [](const ScriptArgs& args) -> ScriptApplyFn {
+      args.ExpectCount(0);
+      return [](ScriptContext&) { ::raise(SIGKILL); };
     };
   }
 };
@@ -113,11 +133,18 @@ InputScript InputScript::Parse(std::string_view text, std::string file_name) {
 
   std::string_view previous_time_word;
   int previous_line = 0;
+  if (text.size() > kMaxBytes)
+    throw InputScriptError(fmt::format("{}: {} bytes, over the limit of {} MiB", script.file_name_, text.size(),
+                                       kMaxBytes >> 20));
   ForEachScriptLine(text, [&](int line, const std::vector<std::string_view>& words, bool) {
     double time = 0.0;
     ScriptNumberFault fault = ParseScriptNumber(words[0], time);
     if (fault != ScriptNumberFault::None) throw error(line, ScriptNumberFaultText("time", words[0], fault));
     if (time < 0.0) throw error(line, fmt::format("time {} is negative", Quoted(words[0])));
+    if (time > kMaxTimeSec)
+      throw error(line, fmt::format("time {} is later than the limit of {} s", Quoted(words[0]), kMaxTimeSec));
+    if (script.actions_.size() >= kMaxActions)
+      throw error(line, fmt::format("more than {} actions; a script may have at most that many", kMaxActions));
     if (!script.actions_.empty() && time < script.actions_.back().time)
       throw error(line, fmt::format("time {} is earlier than {} on line {} (times must not decrease)",
                                     Quoted(words[0]), Quoted(previous_time_word), previous_line));
@@ -152,11 +179,14 @@ std::string ReadScriptFile(const std::string& path) {
   std::string text;
   char buffer[65536];
   size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+  // Read one byte past the limit at most: a device or an endless pipe ends in a message.
+  while (text.size() <= InputScript::kMaxBytes && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
   const bool failed = std::ferror(file) != 0;
   const int saved_errno = errno;
   std::fclose(file);
   if (failed) throw InputScriptError(fmt::format("{}: cannot read ({})", path, std::strerror(saved_errno)));
+  if (text.size() > InputScript::kMaxBytes)
+    throw InputScriptError(fmt::format("{}: larger than the limit of {} MiB", path, InputScript::kMaxBytes >> 20));
   return text;
 }
 

@@ -78,6 +78,12 @@ using ScriptParseFn = std::function<ScriptApplyFn(const ScriptArgs&)>;
 
 class InputScript {
  public:
+  // Bounds of a script (docs/input-script.md): a larger file, more actions or a later time is
+  // refused before the run, so a broken script cannot eat the memory or run for ever.
+  static constexpr size_t kMaxBytes = size_t{8} << 20;
+  static constexpr size_t kMaxActions = 100'000;
+  static constexpr double kMaxTimeSec = 86'400.0;  // one day of game time
+
   struct Action {
     double time = 0.0;  // game seconds
     int line = 0;       // 1-based line in the file

@@ -146,4 +146,15 @@ std::string Shortest(T value) {
 std::string NumberText(float value) { return Shortest(value); }
 std::string NumberText(double value) { return Shortest(value); }
 
+std::string ShortObjectPath(std::string_view path, size_t max_chars) {
+  if (path.size() <= max_chars || max_chars < 8) return std::string(path);
+  const size_t keep = (max_chars - 5) / 2;
+  size_t head = keep;
+  size_t tail = path.size() - keep;
+  // Cut at UTF-8 character starts, so the message stays valid text.
+  while (head > 0 && (static_cast<unsigned char>(path[head]) & 0xC0) == 0x80) --head;
+  while (tail < path.size() && (static_cast<unsigned char>(path[tail]) & 0xC0) == 0x80) ++tail;
+  return std::string(path.substr(0, head)) + " ... " + std::string(path.substr(tail));
+}
+
 }  // namespace platform

@@ -110,4 +110,8 @@ class ScopedLogCapture {
 std::string NumberText(float value);
 std::string NumberText(double value);
 
+// An object path for a message, cut in the middle when longer than `max_chars` ("Course/Tree/…/
+// Leaf"), so a very deep tree gives a line, not kilobytes.
+std::string ShortObjectPath(std::string_view path, size_t max_chars = 160);
+
 }  // namespace platform

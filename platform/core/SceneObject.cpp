@@ -1,5 +1,7 @@
 #include "platform/core/SceneObject.h"
 
+#include <iterator>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -178,8 +180,24 @@ SceneObject* SceneObject::FindByPath(std::string_view path) const {
 }
 
 std::string SceneObject::Path() const {
-  if (parent_ == nullptr) return name_;
-  return parent_->Path() + "/" + name_;
+  // Iterative: a very deep tree must not cost a deep recursion.
+  std::vector<const SceneObject*> chain;
+  for (const SceneObject* o = this; o; o = o->parent_) chain.push_back(o);
+  std::string path;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) path += (path.empty() ? "" : "/") + (*it)->name_;
+  return path;
+}
+
+std::string SceneObject::PathInSource() const {
+  if (!source_) return Path();
+  std::vector<const SceneObject*> chain;
+  for (const SceneObject* o = this; o; o = o->parent_) {
+    chain.push_back(o);
+    if (!o->parent_ || o->parent_->source_ != source_) break;
+  }
+  std::string path = source_->root_name;
+  for (auto it = std::next(chain.rbegin()); it != chain.rend(); ++it) path += "/" + (*it)->name_;
+  return path;
 }
 
 Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {

@@ -20,6 +20,13 @@ class World;
 // Which objects a search under an object visits.
 enum class Include { Inactive, ActiveOnly };
 
+// The file an authored object was loaded from and the name of the top-level object of that file
+// it belongs to, shared by every object made from that top-level object.
+struct ObjectSource {
+  std::string file;
+  std::string root_name;
+};
+
 class SceneObject final : public Object {
  public:
   SceneObject(World& world, std::string name, bool in_scene);
@@ -68,6 +75,13 @@ class SceneObject final : public Object {
   SceneObject* FindByPath(std::string_view path) const;
   // "Root/Child/Grandchild", for messages.
   std::string Path() const;
+
+  // Where an authored object came from: set by the scene loader, kept by clones, none for objects
+  // made by code. Messages about its authored fields name this file.
+  const ObjectSource* Source() const { return source_.get(); }
+  void SetSource(std::shared_ptr<const ObjectSource> source) { source_ = std::move(source); }
+  // Its path in that file ("Disc/Ring"), whatever its clone is called now; Path() without a source.
+  std::string PathInSource() const;
 
   // Components.
   template <class T, class... Args>
@@ -152,6 +166,7 @@ class SceneObject final : public Object {
   std::vector<SceneObject*> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Transform transform_{*this};
+  std::shared_ptr<const ObjectSource> source_;
 };
 
 }  // namespace platform

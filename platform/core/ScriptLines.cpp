@@ -28,11 +28,13 @@ void ForEachScriptLine(std::string_view text,
   int line = 0;
   size_t pos = 0;
   while (pos <= text.size()) {
-    size_t eol = text.find('\n', pos);
+    // A line ends at "\n", "\r\n" or a lone "\r" (old Mac files), so each counts as one line.
+    size_t eol = text.find_first_of("\r\n", pos);
     const bool newline = eol != std::string_view::npos;
     if (!newline) eol = text.size();
     std::string_view content = text.substr(pos, eol - pos);
     pos = eol + 1;
+    if (newline && text[eol] == '\r' && eol + 1 < text.size() && text[eol + 1] == '\n') ++pos;
     ++line;
     content = content.substr(0, content.find('#'));
     std::vector<std::string_view> words = SplitScriptWords(content);

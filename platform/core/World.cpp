@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <string>
 #include <cmath>
 #include <stdexcept>
@@ -102,8 +103,9 @@ SceneObject& World::CreateTemplate(std::string name) {
 void World::AddRoot(SceneObject& o) { roots_.push_back(&o); }
 
 void World::RemoveRoot(SceneObject& o) {
-  auto it = std::find(roots_.begin(), roots_.end(), &o);
-  if (it != roots_.end()) roots_.erase(it);
+  // From the back: a teardown destroys the last root first, so each removal is O(1), not O(roots).
+  auto it = std::find(roots_.rbegin(), roots_.rend(), &o);
+  if (it != roots_.rend()) roots_.erase(std::next(it).base());
 }
 
 void World::KeepAcrossLoads(SceneObject& object) {
@@ -492,9 +494,12 @@ std::string World::ActiveSceneName() const {
 
 void World::PerformSceneLoad(int index) {
   // Unload: everything but the kept objects, hooks and all.
+  // The doomed leave the list of roots in one pass (erasing them one by one from its front is
+  // quadratic in a large scene); searches made by their destroy hooks no longer find them.
   std::vector<SceneObject*> doomed;
-  for (SceneObject* r : roots_)
-    if (!r->keep_on_load_) doomed.push_back(r);
+  std::vector<SceneObject*> kept;
+  for (SceneObject* r : roots_) (r->keep_on_load_ ? kept : doomed).push_back(r);
+  roots_ = std::move(kept);
   for (SceneObject* r : doomed) DestroyNow(*r);
   destroy_queue_.clear();
   delayed_destroys_.erase(std::remove_if(delayed_destroys_.begin(), delayed_destroys_.end(),
@@ -611,7 +616,28 @@ void World::RunFixedSteps() {
   t.delta_time = frame_delta_;
 }
 
+void World::Suspend() {
+  if (suspended_) return;
+  suspended_ = true;
+  Log::DiagInfo("the app is out of sight: play is paused");
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Suspended(*this);
+}
+
+void World::Resume() {
+  if (!suspended_) return;
+  suspended_ = false;
+  Log::DiagInfo("the app is back: play goes on");
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Resumed(*this);
+}
+
 void World::Step() {
+  if (suspended_) {
+    // The clock is read and its time dropped, so play goes on after the pause without a jump.
+    clock_->NextFrameSeconds();
+    for (size_t i = 0; i < systems_.size() && suspended_; ++i) systems_[i]->BeforeInput(*this);
+    if (!clock_->IsFixed()) clock_->Pace(20);
+    return;
+  }
   AdvanceClock();
   if (pending_scene_ >= 0) {
     int index = pending_scene_;

@@ -44,6 +44,11 @@ class FrameSystem {
   virtual void ComponentDestroyed(World&, Component&) {}
   // A scene was unloaded and the next one is about to be built.
   virtual void SceneUnloaded(World&) {}
+  // The app lost the focus or is going to the background (where a phone may kill it): play is
+  // paused; anything to be kept must reach the disk now.
+  virtual void Suspended(World&) {}
+  // The player is back.
+  virtual void Resumed(World&) {}
   // The scene's build failed (`what` says why); the world holds only the kept objects.
   virtual void SceneLoadFailed(World&, const std::string& scene, const std::string& what) {
     (void)scene;
@@ -155,6 +160,13 @@ class World {
   void Step();
   // Runs frames until `frames` have run (negative: until quit is requested).
   void Run(long long frames);
+  // Pauses play while the app is out of sight (window focus lost, sent to the background): frames
+  // then only read the window's events and scripted input (the way back), game time stands still,
+  // nothing is updated or drawn, and every system hears Suspended(). Resume() undoes it and tells
+  // them Resumed(). Each is a no-op when already so.
+  void Suspend();
+  void Resume();
+  bool IsSuspended() const { return suspended_; }
   void RequestQuit() { quit_requested_ = true; }
   bool QuitRequested() const { return quit_requested_; }
   void SetQuitCode(int code) { quit_code_ = code; }
@@ -235,6 +247,7 @@ class World {
   float step_float_ = 0.0f;     // the fixed step as set...
   double step_seconds_ = 0.02;  // ...and as the decimal it was written as
   bool quit_requested_ = false;
+  bool suspended_ = false;
   int quit_code_ = 0;
   World* previous_current_ = nullptr;
   bool scratch_ = false;

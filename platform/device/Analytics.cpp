@@ -1,5 +1,9 @@
 #include "platform/device/Analytics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -101,36 +105,53 @@ std::string AnalyticsJsonLine(std::string_view event, const std::vector<Analytic
 }
 
 JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path file) : file_(std::move(file)) {
-  out_ = std::fopen(file_.c_str(), "ab");
-  if (out_ == nullptr) {
+  fd_ = ::open(file_.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) {
     reported_ = true;
     Log::DiagError("analytics file '" + file_.string() + "' cannot be opened (" + std::strerror(errno) +
                    "); analytics events are dropped");
+    return;
   }
+  // A line torn by a full disk or a kill stays as it is (readers skip it); the next line must not
+  // be glued to it.
+  struct stat st {};
+  char last = '\n';
+  if (::fstat(fd_, &st) == 0 && st.st_size > 0 && ::pread(fd_, &last, 1, st.st_size - 1) == 1 && last != '\n')
+    torn_tail_ = true;
 }
 
 JsonLinesAnalytics::JsonLinesAnalytics(const Folders& folders)
     : JsonLinesAnalytics(std::filesystem::path(folders.DataText() + "/" + kFileName)) {}
 
 JsonLinesAnalytics::~JsonLinesAnalytics() {
-  if (out_) std::fclose(out_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 void JsonLinesAnalytics::Event(std::string_view event, const std::vector<AnalyticsArg>& args) {
-  if (out_ == nullptr) {
+  if (fd_ < 0) {
     ++dropped_;
     return;
   }
-  std::string line = AnalyticsJsonLine(event, args);
+  std::string line = torn_tail_ ? "\n" : "";
+  line += AnalyticsJsonLine(event, args);
   line += '\n';
-  bool ok = std::fwrite(line.data(), 1, line.size(), out_) == line.size();
-  ok = std::fflush(out_) == 0 && ok;
-  if (!ok) {
-    ++dropped_;
-    if (!reported_) {
-      reported_ = true;
-      Log::DiagError("analytics file '" + file_.string() + "' could not be written (" + std::strerror(errno) + ")");
-    }
+  // One write of the whole line, appended: no other writer's bytes can come between its parts.
+  ssize_t n;
+  do {
+    n = ::write(fd_, line.data(), line.size());
+  } while (n < 0 && errno == EINTR);
+  const bool ok = n == static_cast<ssize_t>(line.size());
+  if (ok) {
+    torn_tail_ = false;
+    return;
+  }
+  ++dropped_;
+  // Part of it may have gone out: the next line starts on a line of its own.
+  if (n > 0) torn_tail_ = true;
+  if (!reported_) {
+    reported_ = true;
+    Log::DiagError("analytics file '" + file_.string() + "' could not be written (" +
+                   (n < 0 ? std::string(std::strerror(errno)) : "only part of a line went out") + ")");
   }
 }
 

@@ -76,16 +76,17 @@ class JsonLinesAnalytics final : public AnalyticsSink {
   JsonLinesAnalytics(const JsonLinesAnalytics&) = delete;
   JsonLinesAnalytics& operator=(const JsonLinesAnalytics&) = delete;
 
-  // Written and flushed before it returns.
+  // Written with one call before it returns (appended, so a second writer cannot tear it).
   void Event(std::string_view event, const std::vector<AnalyticsArg>& args) override;
   const std::filesystem::path& File() const { return file_; }
   size_t Dropped() const { return dropped_; }
 
  private:
   std::filesystem::path file_;
-  std::FILE* out_ = nullptr;
+  int fd_ = -1;
   size_t dropped_ = 0;
   bool reported_ = false;
+  bool torn_tail_ = false;  // the file does not end in a newline
 };
 
 }  // namespace platform

@@ -20,7 +20,7 @@ void BoxCollider::SetSize(glm::vec3 size) {
 
 void BoxCollider::ValidateShapeFields() {
   if (!ValidSize(size_)) {
-    ReportInvalid("Size", VecText(size_), "(1, 1, 1)");
+    ReportAuthoredInvalid("Size", VecText(size_), "(1, 1, 1)");
     size_ = glm::vec3(1.0f);
   }
 }

@@ -211,18 +211,22 @@ void Collider::ReportInvalid(const char* field, const std::string& value, const 
                  " is not valid; using " + fallback);
 }
 
+void Collider::ReportAuthoredInvalid(const char* field, const std::string& value, const std::string& fallback) const {
+  ReportAuthoredField(std::string(TypeName()) + "." + field, value + " is not valid; using " + fallback);
+}
+
 void Collider::ValidateFields() {
   if (!IsFinite(center_)) {
-    ReportInvalid("Center", VecText(center_), "(0, 0, 0)");
+    ReportAuthoredInvalid("Center", VecText(center_), "(0, 0, 0)");
     center_ = glm::vec3(0.0f);
   }
   if (!std::isfinite(material_.friction) || material_.friction < 0.0f) {
-    ReportInvalid("Material.Friction", NumberText(material_.friction), "0.6");
+    ReportAuthoredInvalid("Material.Friction", NumberText(material_.friction), "0.6");
     material_.friction = 0.6f;
   }
   if (!std::isfinite(material_.bounciness) || material_.bounciness < 0.0f || material_.bounciness > 1.0f) {
     float fixed = std::isfinite(material_.bounciness) ? std::clamp(material_.bounciness, 0.0f, 1.0f) : 0.0f;
-    ReportInvalid("Material.Bounciness", NumberText(material_.bounciness), NumberText(fixed));
+    ReportAuthoredInvalid("Material.Bounciness", NumberText(material_.bounciness), NumberText(fixed));
     material_.bounciness = fixed;
   }
   ValidateShapeFields();

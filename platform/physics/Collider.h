@@ -91,6 +91,8 @@ class Collider : public Component {
   virtual void ValidateShapeFields() {}
   // "BoxCollider.Size on 'Path': <value> is not valid; using <fallback>" on the diagnostics log.
   void ReportInvalid(const char* field, const std::string& value, const std::string& fallback) const;
+  // The same for an authored value: named by its file, once per file, object and field.
+  void ReportAuthoredInvalid(const char* field, const std::string& value, const std::string& fallback) const;
   // The centre in world units along the object's axes, for the derived types' Shape(): `scale` is
   // the object's world scale with its signs.
   glm::vec3 ScaledCenter(glm::vec3 scale) const { return center_ * scale; }

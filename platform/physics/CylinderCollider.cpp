@@ -37,15 +37,15 @@ void CylinderCollider::SetDirection(Axis axis) {
 
 void CylinderCollider::ValidateShapeFields() {
   if (!Positive(radius_)) {
-    ReportInvalid("Radius", NumberText(radius_), "0.5");
+    ReportAuthoredInvalid("Radius", NumberText(radius_), "0.5");
     radius_ = 0.5f;
   }
   if (!Positive(height_)) {
-    ReportInvalid("Height", NumberText(height_), "2");
+    ReportAuthoredInvalid("Height", NumberText(height_), "2");
     height_ = 2.0f;
   }
   if (AxisIndex(direction_) != static_cast<int>(direction_)) {
-    ReportInvalid("Direction", std::to_string(static_cast<int>(direction_)), "Y");
+    ReportAuthoredInvalid("Direction", std::to_string(static_cast<int>(direction_)), "Y");
     direction_ = Axis::Y;
   }
 }

@@ -22,7 +22,7 @@ void MeshCollider::SetVertices(std::vector<glm::vec3> vertices) {
 
 void MeshCollider::ValidateShapeFields() {
   if (size_t dropped = DropNonFinite(vertices_)) {
-    ReportInvalid("Vertices", std::to_string(dropped) + " non-finite point(s)", "the other points");
+    ReportAuthoredInvalid("Vertices", std::to_string(dropped) + " non-finite point(s)", "the other points");
     ++version_;
   }
 }

@@ -28,7 +28,7 @@ void PlaneCollider::SetSize(glm::vec2 size) {
 
 void PlaneCollider::ValidateShapeFields() {
   if (!ValidSize(size_)) {
-    ReportInvalid("Size", Text(size_), "(10, 10)");
+    ReportAuthoredInvalid("Size", Text(size_), "(10, 10)");
     size_ = glm::vec2(10.0f, 10.0f);
   }
 }

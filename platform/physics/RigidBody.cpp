@@ -56,25 +56,29 @@ void RigidBody::Report(const char* what, const std::string& value, const std::st
                  " is not valid; " + fallback);
 }
 
+void RigidBody::ReportAuthored(const char* what, const std::string& value, const std::string& fallback) const {
+  ReportAuthoredField(std::string("RigidBody.") + what, value + " is not valid; " + fallback);
+}
+
 void RigidBody::ValidateFields() {
   if (!std::isfinite(mass_) || mass_ <= 0.0f) {
-    Report("Mass", NumberText(mass_), "using 1");
+    ReportAuthored("Mass", NumberText(mass_), "using 1");
     mass_ = 1.0f;
   }
   if (!std::isfinite(drag_) || drag_ < 0.0f) {
-    Report("Drag", NumberText(drag_), "using 0");
+    ReportAuthored("Drag", NumberText(drag_), "using 0");
     drag_ = 0.0f;
   }
   if (!std::isfinite(angular_drag_) || angular_drag_ < 0.0f) {
-    Report("AngularDrag", NumberText(angular_drag_), "using 0.05");
+    ReportAuthored("AngularDrag", NumberText(angular_drag_), "using 0.05");
     angular_drag_ = 0.05f;
   }
   if (!std::isfinite(max_angular_velocity_) || max_angular_velocity_ < 0.0f) {
-    Report("MaxAngularVelocity", NumberText(max_angular_velocity_), "using 7");
+    ReportAuthored("MaxAngularVelocity", NumberText(max_angular_velocity_), "using 7");
     max_angular_velocity_ = 7.0f;
   }
   if (!std::isfinite(sleep_threshold_) || sleep_threshold_ < 0.0f) {
-    Report("SleepThreshold", NumberText(sleep_threshold_), "using 0.005");
+    ReportAuthored("SleepThreshold", NumberText(sleep_threshold_), "using 0.005");
     sleep_threshold_ = 0.005f;
   }
 }

@@ -113,6 +113,7 @@ class RigidBody final : public Component {
  private:
   friend class PhysicsWorld;
   // Reports authored values that cannot be simulated and replaces them by the defaults.
+  void ReportAuthored(const char* what, const std::string& value, const std::string& fallback) const;
   void ValidateFields();
   void Report(const char* what, const std::string& value, const std::string& fallback) const;
   bool InWorld() const;

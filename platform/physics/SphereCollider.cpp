@@ -24,7 +24,7 @@ void SphereCollider::SetRadius(float radius) {
 
 void SphereCollider::ValidateShapeFields() {
   if (!std::isfinite(radius_) || radius_ <= 0.0f) {
-    ReportInvalid("Radius", NumberText(radius_), "0.5");
+    ReportAuthoredInvalid("Radius", NumberText(radius_), "0.5");
     radius_ = 0.5f;
   }
 }

@@ -15,6 +15,7 @@
 #include "platform/render/PathRibbon.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PostProcessing.h"
+#include "platform/storage/EnumNames.h"
 
 namespace platform {
 
@@ -40,6 +41,9 @@ void RegisterRenderTypes() {
   TypeRegistry::Register<PathRibbon>();
   TypeRegistry::Register<Billboard>();
   RegisterCurveWrapModeNames();
+  // Material files name or number these; a number that is no kind is refused with its file.
+  EnumNames::Register("Material", "Shader", {"Lit", "Unlit", "SkyGradient", "SkyTexture"});
+  EnumNames::Register("Material", "Blend", {"Opaque", "Transparent", "Additive"});
 
   SetMeshBoundsProvider([](const SceneObject& object) -> std::optional<Bounds> {
     if (const MeshRenderer* r = object.GetComponent<MeshRenderer>()) return r->LocalBounds();

@@ -10,8 +10,7 @@ const std::shared_ptr<Material>& Renderer::SharedMaterial() const {
     if (!material_key_.empty())
       // Reported here rather than when the key was written: fields may be written before the
       // component is attached to its object.
-      Log::DiagError(std::string(TypeName()) + " on '" + GetSceneObject().Path() + "': no material '" +
-                     material_key_ + "'; drawing with the default");
+      ReportAuthoredField(std::string(TypeName()) + ".Material", "no material '" + material_key_ + "'; drawing with the default");
     material_ = DefaultMaterial();
   }
   return material_;

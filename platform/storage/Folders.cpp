@@ -98,32 +98,40 @@ bool Exists(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, ec);
 }
 
-std::optional<std::string> Read(const std::filesystem::path& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return std::nullopt;
-  std::string out;
-  char buffer[16384];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return std::nullopt;
-  return out;
-}
-
-bool Write(const std::filesystem::path& path, std::string_view bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) {
-    Log::DiagError("file '" + path.string() + "' cannot be written: " + std::strerror(errno));
-    return false;
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) Log::DiagError("file '" + path.string() + "' was not written completely");
-  return ok;
+std::string SizeText(size_t bytes) {
+  if (bytes >= (size_t{1} << 20) && bytes % (size_t{1} << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  if (bytes >= (size_t{1} << 10) && bytes % (size_t{1} << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
+  return std::to_string(bytes) + " bytes";
 }
 
 #if !(defined(__unix__) || defined(__APPLE__))
+// Where there is no POSIX (Windows): the same checks through the standard library (by name, so a
+// file may change between the check and the read; the read still stops at the limit).
+std::optional<std::string> Read(const std::filesystem::path& path, std::string* problem, size_t max_bytes) {
+  auto fail = [&](const std::string& why) -> std::optional<std::string> {
+    if (problem) *problem = "'" + path.string() + "' " + why;
+    return std::nullopt;
+  };
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return fail("is a folder, not a file");
+  if (!std::filesystem::exists(path, ec)) return fail("cannot be read: no such file");
+  if (!std::filesystem::is_regular_file(path, ec)) return fail("is not a regular file (a device or a pipe); not read");
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size > max_bytes)
+    return fail("is " + std::to_string(size) + " bytes, over the limit of " + SizeText(max_bytes) + "; not read");
+  std::FILE* f = std::fopen(path.string().c_str(), "rb");
+  if (f == nullptr) return fail(std::string("cannot be read: ") + std::strerror(errno));
+  std::string out;
+  char buffer[16384];
+  size_t n;
+  while (out.size() <= max_bytes && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return fail("cannot be read");
+  if (out.size() > max_bytes) return fail("grew over the limit of " + SizeText(max_bytes) + " while it was read; not read");
+  return out;
+}
+
 // Where there is no POSIX (Windows): the same steps through the standard library, whose rename
 // replaces the old file; the flush to disk is the system's.
 bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes) {

@@ -56,16 +56,26 @@ class Folders {
 
 // Plain file access at a path taken as given.
 namespace Files {
+// The largest file the game reads (assets, object files): a reference to a huge file or to a
+// device must end in a message, not in memory running out.
+inline constexpr size_t kMaxReadBytes = size_t{64} << 20;
+
 bool Exists(const std::filesystem::path& path);
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> Read(const std::filesystem::path& path);
-// Creates or truncates the file and writes `bytes`; false (reported) on failure.
-bool Write(const std::filesystem::path& path, std::string_view bytes);
+// The whole file, or nothing when it cannot be read, is not a regular file (a device, a pipe, a
+// folder) or is larger than `max_bytes`; `problem` then says which, naming the file and the limit.
+std::optional<std::string> Read(const std::filesystem::path& path, std::string* problem = nullptr,
+                                size_t max_bytes = kMaxReadBytes);
+// "64 MiB", for messages.
+std::string SizeText(size_t bytes);
 // Replaces the file with `bytes` so that it is never seen half-written: the bytes go to a
 // temporary file in the same folder, reach the disk (fsync), and the temporary file is renamed
-// over the old one; then the folder's entry is made durable too. A failure at any step leaves the
-// old file as it was (and no temporary file behind); false (reported).
+// over the old one; then the folder's entry is made durable too (without that a rename may not
+// survive a power cut). A failure at any step leaves the old file as it was (and no temporary file
+// behind); false (reported). The new file keeps the old one's permissions. Every file the game
+// writes for keeps goes through it.
 bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes);
+// The same: there is no other way to write a file here.
+inline bool Write(const std::filesystem::path& path, std::string_view bytes) { return WriteAtomically(path, bytes); }
 }  // namespace Files
 
 }  // namespace platform

@@ -1,13 +1,12 @@
 #include "platform/storage/SettingsStore.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
-#include <charconv>
-#include <ctime>
-#include <limits>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <system_error>
-#include <vector>
+#include <thread>
 
 #include "platform/core/Log.h"
 
@@ -16,279 +15,336 @@ namespace {
 
 SettingsStore* current_store = nullptr;
 
-// The one schema; docs/settings-db.md is its public description.
-constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY, value INTEGER)";
-constexpr const char* kSelectAll = "SELECT key, value FROM settings";
-constexpr const char* kUpsert =
-    "INSERT INTO settings(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
-constexpr const char* kDeleteOne = "DELETE FROM settings WHERE key = ?1";
-constexpr const char* kDeleteAll = "DELETE FROM settings";
+#if (defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)) || defined(DP_SETTINGS_INLINE_WRITER)
+// The browser build has one thread: changes are committed inside the call that makes them (its
+// files live in memory and are synced to IndexedDB after each commit, so no disk is waited on).
+// DP_SETTINGS_INLINE_WRITER builds the same on the desktop, so a test can try it with real locks.
+constexpr bool kWriterThread = false;
+#else
+constexpr bool kWriterThread = true;
+#endif
 
-int ClampToInt(long long v) {
-  return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-// A stored value as an int, whatever SQLite type it ended up with; false for none.
-bool ColumnInt(sqlite3_stmt* stmt, int column, int& out) {
-  switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_INTEGER:
-      out = ClampToInt(sqlite3_column_int64(stmt, column));
-      return true;
-    case SQLITE_FLOAT: {
-      double d = sqlite3_column_double(stmt, column);
-      if (d != d) return false;
-      d = std::clamp(d, static_cast<double>(std::numeric_limits<int>::min()),
-                     static_cast<double>(std::numeric_limits<int>::max()));
-      out = static_cast<int>(d);
-      return true;
-    }
-    case SQLITE_TEXT: {
-      const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-      int n = sqlite3_column_bytes(stmt, column);
-      long long v = 0;
-      auto [end, ec] = std::from_chars(text, text + n, v);
-      if (ec != std::errc() || end != text + n) return false;
-      out = ClampToInt(v);
-      return true;
-    }
-    default:
-      return false;
-  }
-}
-
-std::string ColumnKey(sqlite3_stmt* stmt, int column) {
-  const unsigned char* text = sqlite3_column_text(stmt, column);
-  if (text == nullptr) return {};
-  return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
-}
-
-bool Exec(sqlite3* db, const char* sql, std::string* problem) {
-  char* err = nullptr;
-  int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
-  if (rc != SQLITE_OK) {
-    if (problem) *problem = err ? err : sqlite3_errstr(rc);
-    sqlite3_free(err);
-    return false;
-  }
-  return true;
-}
-
-// Every key and value that can still be read from a damaged file. Two passes: the table itself,
-// then the key index, because damage to one often leaves the other readable.
-std::map<std::string, int, std::less<>> Salvage(const std::filesystem::path& file) {
-  std::map<std::string, int, std::less<>> out;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    sqlite3_close(db);
-    return out;
-  }
-  const char* passes[] = {"SELECT key, value FROM settings NOT INDEXED",
-                          "SELECT key, value FROM settings INDEXED BY sqlite_autoindex_settings_1 ORDER BY key"};
-  for (const char* sql : passes) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
-      while (sqlite3_step(stmt) == SQLITE_ROW) {
-        int v = 0;
-        if (sqlite3_column_type(stmt, 0) == SQLITE_NULL || !ColumnInt(stmt, 1, v)) continue;
-        out.emplace(ColumnKey(stmt, 0), v);  // the first pass wins
-      }
-    }
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return out;
-}
-
-std::filesystem::path KeptName(const std::filesystem::path& file) {
-  std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
-  std::filesystem::path base = file.string() + ".broken-" + stamp;
+std::filesystem::path KeptName(const std::filesystem::path& file, std::string_view why) {
+  std::filesystem::path base = file.string() + "." + std::string(why) + "-" + SettingsFile::TimeStamp('-');
   std::filesystem::path candidate = base;
   std::error_code ec;
   for (int i = 2; std::filesystem::exists(candidate, ec); ++i) candidate = base.string() + "-" + std::to_string(i);
   return candidate;
 }
 
+std::string Count(size_t n, std::string_view what) {
+  return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
+}
+
 }  // namespace
 
+// The writer thread and what it shares with the main thread. The connection belongs to the
+// thread once it runs; the main thread only queues changes and takes in reports. Where there are
+// no threads (the browser) the game thread makes the same tries itself.
+struct SettingsStore::Writer {
+  struct Pending {
+    uint64_t seq;
+    std::vector<SettingsOp> ops;
+  };
+  struct Report {
+    LogLevel level;
+    std::string text;
+  };
+
+  std::filesystem::path path;
+  std::unique_ptr<SettingsFile> file;
+  std::mutex m;
+  std::condition_variable wake;  // work, a flush, or the end
+  std::condition_variable done;  // a commit, or the writer gave up
+  std::deque<Pending> queue;
+  uint64_t committed = 0;
+  bool need_load = false;  // the file was locked at start: read it before writing
+  bool urgent = false;     // a flush waits: no back-off
+  bool stop = false;
+  bool dead = false;       // the file became unusable: changes stay in memory
+  std::vector<Report> reports;
+  std::unique_ptr<SettingsValues> loaded;  // the stored values, once a start-up lock is gone
+  std::thread thread;
+
+  void Say(LogLevel level, std::string text) { reports.push_back({level, std::move(text)}); }
+  std::string Name() const { return "settings database '" + path.string() + "'"; }
+
+  std::string Waiting() const {
+    size_t n = 0;
+    std::string what;
+    for (const Pending& p : queue) {
+      n += p.ops.size();
+      if (what.size() < 160) {
+        SettingsBatch b;
+        for (const SettingsOp& op : p.ops) {
+          switch (op.kind) {
+            case SettingsOp::Kind::Set: b.Set(op.key, static_cast<int>(op.value)); break;
+            case SettingsOp::Kind::Add: b.Add(op.key, static_cast<int>(op.value)); break;
+            case SettingsOp::Kind::Delete: b.Delete(op.key); break;
+            case SettingsOp::Kind::DeleteAll: b.DeleteAll(); break;
+          }
+        }
+        what += (what.empty() ? "" : ", ") + b.Describe();
+      }
+    }
+    if (what.size() > 160) what = what.substr(0, 157) + "...";
+    return Count(n, "change") + " (" + what + ")";
+  }
+
+  // One try at the work: the stored values if a start-up lock kept them out, then every queued
+  // change in one transaction. Called with `lock` held; returns how long to wait before the next
+  // try (0: none is needed, or the work is done).
+  std::chrono::milliseconds TryOnce(std::unique_lock<std::mutex>& lock) {
+    using std::chrono::milliseconds;
+    if (dead) return milliseconds(0);
+    if (need_load) {
+      lock.unlock();
+      SettingsValues values;
+      std::vector<std::string> notes;
+      SettingsFile::Outcome got = file->Open(200, values, notes);
+      lock.lock();
+      if (got.status == SettingsFile::Status::Busy) return milliseconds(250);
+      need_load = false;
+      for (const std::string& note : notes) Say(LogLevel::Warning, Name() + ": " + note);
+      if (!got.ok()) {
+        dead = true;
+        Say(LogLevel::Error, Name() + " could not be read once its lock was gone (" + got.problem + "); " + Waiting() +
+                                 " of this session are kept in memory only");
+        return milliseconds(0);
+      }
+      loaded = std::make_unique<SettingsValues>(std::move(values));
+      Say(LogLevel::Info, Name() + " is no longer locked: its values are read, " + Waiting() + " are written");
+      file->SetBusyWait(200);
+    }
+    if (queue.empty()) return milliseconds(0);
+    std::vector<SettingsOp> ops;
+    for (const Pending& p : queue)
+      for (const SettingsOp& op : p.ops) ops.push_back(op);
+    const uint64_t last = queue.back().seq;
+    lock.unlock();
+    SettingsFile::Outcome wrote = file->Commit(ops);
+    lock.lock();
+    if (wrote.ok()) {
+      while (!queue.empty() && queue.front().seq <= last) queue.pop_front();
+      committed = last;
+      if (blocked) Say(LogLevel::Info, Name() + " is no longer locked: the waiting changes are written");
+      if (failing) Say(LogLevel::Info, Name() + ": the changes that had failed are written now");
+      blocked = failing = false;
+      backoff = milliseconds(0);
+      return milliseconds(0);
+    }
+    if (wrote.status == SettingsFile::Status::Busy) {
+      if (!blocked)
+        Say(LogLevel::Warning, Name() + " is locked by another program (" + wrote.problem + "); " + Waiting() +
+                                   " wait in memory and are written when it is released");
+      blocked = true;
+      backoff = std::min(milliseconds(1000), std::max(milliseconds(50), backoff * 2));
+      return backoff;
+    }
+    if (!failing)
+      Say(LogLevel::Error, "writing to " + Name() + " failed (" + wrote.problem + "); " + Waiting() +
+                               " are kept in memory and written again with the next change");
+    failing = true;
+    return milliseconds(2000);
+  }
+
+  void Run() {
+    std::unique_lock lock(m);
+    std::chrono::milliseconds delay{0};
+    while (true) {
+      if (delay.count() > 0) {
+        // Backing off from a lock or a failure: only a flush or the end cuts the wait short.
+        wake.wait_for(lock, delay, [&] { return stop || urgent; });
+      } else {
+        wake.wait(lock, [&] { return stop || urgent || (!dead && (need_load || !queue.empty())); });
+      }
+      urgent = false;
+      const bool had_work = !dead && (need_load || !queue.empty());
+      delay = TryOnce(lock);
+      done.notify_all();
+      if (stop && (!had_work || delay.count() > 0 || queue.empty())) return;
+    }
+  }
+
+  // Without a thread the same tries run inside the calls of the game thread. A try that met a lock
+  // or a failure sets when the next one is due, so a broken file is not retried every frame; a
+  // flush tries at once.
+  void TryInline(std::unique_lock<std::mutex>& lock, bool at_once) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!at_once && now < next_try) return;
+    next_try = now + TryOnce(lock);
+  }
+
+  bool blocked = false;  // the last try met a lock
+  bool failing = false;  // the last try failed otherwise
+  std::chrono::milliseconds backoff{0};
+  std::chrono::steady_clock::time_point next_try{};
+};
+
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
-  std::string problem;
-  if (!OpenHealthy(problem)) Recover(problem);
+  Open();
   Register();
 }
 
-SettingsStore::SettingsStore(InMemoryTag) : in_memory_(true) { Register(); }
+SettingsStore::SettingsStore(InMemoryTag) { Register(); }
 
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
   return std::unique_ptr<SettingsStore>(new SettingsStore(InMemoryTag{}));
 }
 
 void SettingsStore::Register() {
+  static uint64_t next_serial = 1;
+  serial_ = next_serial++;
   previous_ = current_store;
   current_store = this;
 }
 
+SettingsStore* SettingsStore::Current() { return current_store; }
+
+bool SettingsStore::IsPersistent() const { return mode_ == Mode::File; }
+
+void SettingsStore::Open() {
+  const std::string name = "settings database '" + file_.string() + "'";
+  auto file = std::make_unique<SettingsFile>(file_);
+  std::vector<std::string> notes;
+  SettingsFile::Outcome got = file->Open(kOpenWaitMs, values_, notes);
+  for (const std::string& note : notes) Log::DiagWarning(name + ": " + note);
+  switch (got.status) {
+    case SettingsFile::Status::Ok:
+      break;
+    case SettingsFile::Status::Busy:
+      // Locked, not broken: the file stays as it is and is read once the lock goes.
+      loaded_ = false;
+      values_.clear();
+      Log::DiagWarning(name + " is locked by another program (" + got.problem + "); the game goes on without its "
+                       "stored values for now, keeps this session's changes in memory and reads and writes the file "
+                       "as soon as the lock is released");
+      break;
+    case SettingsFile::Status::Damaged:
+    case SettingsFile::Status::ReadOnly:
+    case SettingsFile::Status::Foreign:
+      MoveAsideAndStartFresh(got, file);
+      if (mode_ == Mode::Lost) return;
+      break;
+    case SettingsFile::Status::Failed: {
+      values_ = SettingsFile::Salvage(file_);
+      mode_ = Mode::Lost;
+      Log::DiagError(name + " could not be used (" + got.problem + "); " + Count(values_.size(), "value") +
+                     " read from it; values of this session are kept in memory only");
+      return;
+    }
+  }
+  mode_ = Mode::File;
+  file->SetBusyWait(200);
+  writer_ = std::make_unique<Writer>();
+  writer_->path = file_;
+  writer_->file = std::move(file);
+  writer_->need_load = !loaded_;
+  if (kWriterThread) {
+    writer_->thread = std::thread([w = writer_.get()] { w->Run(); });
+  } else {
+    std::unique_lock lock(writer_->m);
+    writer_->TryInline(lock, true);
+  }
+}
+
+void SettingsStore::MoveAsideAndStartFresh(const SettingsFile::Outcome& why, std::unique_ptr<SettingsFile>& file) {
+  const std::string name = file_.string();
+  const bool foreign = why.status == SettingsFile::Status::Foreign;
+  // Another program's tables are not ours to carry.
+  SettingsValues salvaged = foreign ? SettingsValues{} : SettingsFile::Salvage(file_);
+  std::filesystem::path kept = KeptName(file_, foreign ? "other" : "broken");
+  std::error_code ec;
+  std::filesystem::rename(file_, kept, ec);
+  if (ec) {
+    values_ = salvaged;
+    mode_ = Mode::Lost;
+    Log::DiagError("settings database '" + name + "' could not be used (" + why.problem + "); it could not be moved "
+                   "aside (" + ec.message() + "), so it is left untouched; " + Count(salvaged.size(), "value") +
+                   " read from it; values of this session are kept in memory only");
+    return;
+  }
+  kept_as_ = kept;
+  // Its journal belongs to it: left behind, SQLite would replay it into the fresh file.
+  for (const char* side : {"-journal", "-wal", "-shm"}) {
+    std::filesystem::path from = name + side;
+    std::error_code side_ec;
+    if (std::filesystem::exists(from, side_ec)) std::filesystem::rename(from, kept.string() + side, side_ec);
+  }
+  SettingsValues fresh_values;
+  std::vector<std::string> notes;
+  SettingsFile::Outcome fresh = file->Open(kOpenWaitMs, fresh_values, notes);
+  if (fresh.ok() && !salvaged.empty()) {
+    std::vector<SettingsOp> carry;
+    for (const auto& [key, value] : salvaged) carry.push_back({SettingsOp::Kind::Set, key, value});
+    fresh = file->Commit(carry);
+  }
+  values_ = salvaged;
+  if (!fresh.ok()) {
+    mode_ = Mode::Lost;
+    file.reset();
+    Log::DiagError("settings database '" + name + "' could not be used (" + why.problem + "); kept as '" +
+                   kept.string() + "'; no fresh file could be made there (" + fresh.problem + "); " +
+                   Count(salvaged.size(), "value") + " read from it; values of this session are kept in memory only");
+    return;
+  }
+  Log::DiagError("settings database '" + name + "' could not be used (" + why.problem + "); kept as '" +
+                 kept.string() + "'; " + Count(salvaged.size(), "value") + " carried into a fresh store");
+}
+
 SettingsStore::~SettingsStore() {
-  CloseDb();
+  if (writer_) {
+    if (!Flush(kCloseWaitMs)) {
+      std::lock_guard lock(writer_->m);
+      if (!writer_->queue.empty())
+        Log::DiagError("settings database '" + file_.string() + "' stayed unwritable to the end: " +
+                       writer_->Waiting() + " could not be written");
+    }
+    {
+      std::lock_guard lock(writer_->m);
+      writer_->stop = true;
+    }
+    writer_->wake.notify_all();
+    if (writer_->thread.joinable()) writer_->thread.join();
+    Poll();
+  }
   if (current_store == this) current_store = previous_;
 }
 
-SettingsStore* SettingsStore::Current() { return current_store; }
-
-void SettingsStore::CloseDb() {
-  sqlite3_finalize(upsert_);
-  sqlite3_finalize(delete_one_);
-  sqlite3_finalize(delete_all_);
-  upsert_ = delete_one_ = delete_all_ = nullptr;
-  if (db_) sqlite3_close(db_);
-  db_ = nullptr;
+void SettingsStore::ApplyToView(const SettingsOp& op) {
+  switch (op.kind) {
+    case SettingsOp::Kind::Set:
+      values_[op.key] = static_cast<int>(op.value);
+      break;
+    case SettingsOp::Kind::Add: {
+      auto it = values_.find(op.key);
+      const int before = it == values_.end() ? 0 : it->second;
+      values_[op.key] = SettingsBatch::AddSaturated(before, op.value);
+      break;
+    }
+    case SettingsOp::Kind::Delete: {
+      auto it = values_.find(op.key);
+      if (it != values_.end()) values_.erase(it);
+      break;
+    }
+    case SettingsOp::Kind::DeleteAll:
+      values_.clear();
+      break;
+  }
 }
 
-bool SettingsStore::OpenHealthy(std::string& problem) {
-  values_.clear();
-  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    CloseDb();
-    return false;
-  }
-  sqlite3_busy_timeout(db_, 2000);
-  if (sqlite3_db_readonly(db_, "main") == 1) {
-    problem = "the file is read-only";
-    CloseDb();
-    return false;
-  }
-  // Every commit reaches the disk before the set returns.
-  if (!Exec(db_, "PRAGMA synchronous = FULL", &problem)) {
-    CloseDb();
-    return false;
-  }
+bool SettingsStore::Queue(std::vector<SettingsOp> ops) {
+  for (const SettingsOp& op : ops) ApplyToView(op);
+  if (mode_ == Mode::Memory) return true;
+  if (mode_ == Mode::Lost) return false;
+  if (!loaded_) since_start_.insert(since_start_.end(), ops.begin(), ops.end());
   {
-    sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(check);
-    if (rc != SQLITE_ROW) {
-      problem = sqlite3_errmsg(db_);
-    } else if (std::string verdict = ColumnKey(check, 0); verdict != "ok") {
-      problem = "integrity check failed: " + verdict;
-    }
-    sqlite3_finalize(check);
-    if (!problem.empty()) {
-      CloseDb();
-      return false;
-    }
+    std::unique_lock lock(writer_->m);
+    writer_->queue.push_back({++issued_, std::move(ops)});
+    if (!kWriterThread) writer_->TryInline(lock, false);
   }
-  if (!Exec(db_, kCreateTable, &problem)) {
-    CloseDb();
-    return false;
-  }
-  sqlite3_stmt* all = nullptr;
-  rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &all, nullptr);
-  if (rc != SQLITE_OK) {
-    problem = std::string("the settings table has another layout: ") + sqlite3_errmsg(db_);
-    sqlite3_finalize(all);
-    CloseDb();
-    return false;
-  }
-  while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-    int v = 0;
-    if (sqlite3_column_type(all, 0) != SQLITE_NULL && ColumnInt(all, 1, v)) values_[ColumnKey(all, 0)] = v;
-  }
-  sqlite3_finalize(all);
-  if (rc != SQLITE_DONE) {
-    problem = sqlite3_errmsg(db_);
-    CloseDb();
-    return false;
-  }
-  if (!Prepare()) {
-    problem = sqlite3_errmsg(db_);
-    CloseDb();
-    return false;
-  }
+  writer_->wake.notify_one();
   return true;
-}
-
-bool SettingsStore::Prepare() {
-  return sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) == SQLITE_OK &&
-         sqlite3_prepare_v2(db_, kDeleteOne, -1, &delete_one_, nullptr) == SQLITE_OK &&
-         sqlite3_prepare_v2(db_, kDeleteAll, -1, &delete_all_, nullptr) == SQLITE_OK;
-}
-
-void SettingsStore::Recover(const std::string& problem) {
-  CloseDb();
-  const std::string name = file_.string();
-  std::error_code ec;
-  const bool existed = std::filesystem::exists(file_, ec);
-  std::map<std::string, int, std::less<>> salvaged = existed ? Salvage(file_) : decltype(salvaged){};
-
-  bool moved = !existed;
-  if (existed) {
-    std::filesystem::path kept = KeptName(file_);
-    std::filesystem::rename(file_, kept, ec);
-    if (!ec) {
-      moved = true;
-      kept_as_ = kept;
-      // Its journal belongs to it: left behind, SQLite would replay it into the fresh file.
-      for (const char* side : {"-journal", "-wal", "-shm"}) {
-        std::filesystem::path from = name + side;
-        std::error_code side_ec;
-        if (std::filesystem::exists(from, side_ec)) std::filesystem::rename(from, kept.string() + side, side_ec);
-      }
-    }
-  }
-
-  std::string fresh_problem;
-  bool fresh = moved && OpenHealthy(fresh_problem);
-  if (fresh) {
-    Exec(db_, "BEGIN", nullptr);
-    for (const auto& [key, value] : salvaged) WriteThrough(key, value);
-    if (!Exec(db_, "COMMIT", &fresh_problem)) fresh = false;
-  }
-  const std::string carried = std::to_string(salvaged.size()) + " value" + (salvaged.size() == 1 ? "" : "s");
-  if (fresh) {
-    values_ = salvaged;
-    unwritten_.clear();
-    std::string where = existed ? "; kept as '" + kept_as_.string() + "'" : "";
-    Log::DiagError("settings database '" + name + "' could not be used (" + problem + ")" + where + "; " + carried +
-                   " carried into a fresh store");
-    return;
-  }
-  CloseDb();
-  values_ = salvaged;
-  unwritten_ = salvaged;
-  std::string why = !moved ? "it could not be moved aside (" + ec.message() + "), so it is left untouched"
-                           : "no fresh file could be made there (" + fresh_problem + ")";
-  Log::DiagError("settings database '" + name + "' could not be used (" + problem + "); " + why + "; " + carried +
-                 " read from it; values of this session are kept in memory only");
-}
-
-bool SettingsStore::WriteThrough(std::string_view key, int value) {
-  if (!db_ || !upsert_) return false;
-  sqlite3_reset(upsert_);
-  sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_int64(upsert_, 2, value);
-  int rc = sqlite3_step(upsert_);
-  sqlite3_reset(upsert_);
-  sqlite3_clear_bindings(upsert_);
-  return rc == SQLITE_DONE;
-}
-
-bool SettingsStore::WriteGroup(std::span<const Entry> entries, std::string& problem) {
-  if (!db_) return false;
-  if (!Exec(db_, "BEGIN IMMEDIATE", &problem)) return false;
-  bool ok = true;
-  for (auto it = unwritten_.begin(); ok && it != unwritten_.end(); ++it) ok = WriteThrough(it->first, it->second);
-  for (size_t i = 0; ok && i < entries.size(); ++i) ok = WriteThrough(entries[i].key, entries[i].value);
-  if (!ok) problem = sqlite3_errmsg(db_);
-  if (ok && Exec(db_, "COMMIT", &problem)) {
-    unwritten_.clear();
-    return true;
-  }
-  Exec(db_, "ROLLBACK", nullptr);
-  return false;
 }
 
 int SettingsStore::GetInt(std::string_view key, int default_value) const {
@@ -298,22 +354,23 @@ int SettingsStore::GetInt(std::string_view key, int default_value) const {
 
 bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
-bool SettingsStore::SetInt(std::string_view key, int value) { return SetInts({{key, value}}); }
+bool SettingsStore::SetInt(std::string_view key, int value) { return Apply(SettingsBatch().Set(key, value)); }
+
+bool SettingsStore::AddInt(std::string_view key, int delta) { return Apply(SettingsBatch().Add(key, delta)); }
+
+bool SettingsStore::DeleteKey(std::string_view key) { return Apply(SettingsBatch().Delete(key)); }
+
+bool SettingsStore::DeleteAll() { return Apply(SettingsBatch().DeleteAll()); }
+
+bool SettingsStore::Apply(const SettingsBatch& batch) {
+  if (batch.Empty()) return mode_ != Mode::Lost;
+  return Queue(batch.Ops());
+}
 
 bool SettingsStore::SetInts(std::span<const Entry> entries) {
-  for (const Entry& e : entries) values_[std::string(e.key)] = e.value;
-  if (!db_) return in_memory_;
-  std::string problem;
-  if (WriteGroup(entries, problem)) return true;
-  std::string keys;
-  for (const Entry& e : entries) {
-    unwritten_[std::string(e.key)] = e.value;
-    keys += (keys.empty() ? "'" : ", '") + std::string(e.key) + "'";
-  }
-  const bool one = entries.size() == 1;
-  Log::DiagError("settings database '" + file_.string() + "': writing " + keys + " failed (" + problem + "); the value" +
-                 (one ? " is" : "s are") + " kept for this session and written again with the next set");
-  return false;
+  SettingsBatch batch;
+  for (const Entry& e : entries) batch.Set(e.key, e.value);
+  return Apply(batch);
 }
 
 void SettingsStore::GetInts(std::span<Entry> entries, int default_value) const {
@@ -324,37 +381,63 @@ std::vector<std::pair<std::string, int>> SettingsStore::AllEntries() const {
   return {values_.begin(), values_.end()};
 }
 
-bool SettingsStore::DeleteKey(std::string_view key) {
-  auto it = values_.find(key);
-  if (it != values_.end()) values_.erase(it);
-  unwritten_.erase(std::string(key));
-  if (!db_) return in_memory_;
-  sqlite3_reset(delete_one_);
-  sqlite3_bind_text(delete_one_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  int rc = sqlite3_step(delete_one_);
-  sqlite3_reset(delete_one_);
-  sqlite3_clear_bindings(delete_one_);
-  if (rc != SQLITE_DONE) {
-    Log::DiagError("settings database '" + file_.string() + "': deleting '" + std::string(key) + "' failed (" +
-                   sqlite3_errmsg(db_) + ")");
-    return false;
-  }
-  return true;
+size_t SettingsStore::Unwritten() const {
+  if (!writer_) return 0;
+  std::lock_guard lock(writer_->m);
+  size_t n = 0;
+  for (const Writer::Pending& p : writer_->queue) n += p.ops.size();
+  return n;
 }
 
-bool SettingsStore::DeleteAll() {
-  values_.clear();
-  unwritten_.clear();
-  if (!db_) return in_memory_;
-  sqlite3_reset(delete_all_);
-  int rc = sqlite3_step(delete_all_);
-  sqlite3_reset(delete_all_);
-  if (rc != SQLITE_DONE) {
-    Log::DiagError("settings database '" + file_.string() + "': deleting every key failed (" +
-                   sqlite3_errmsg(db_) + ")");
-    return false;
+bool SettingsStore::Flush(int timeout_ms) {
+  if (!writer_) return mode_ != Mode::Lost;
+  bool ok;
+  if (!kWriterThread) {
+    // Nothing else can hold the browser's files, so one try is all a wait could give.
+    std::unique_lock lock(writer_->m);
+    writer_->TryInline(lock, true);
+    ok = writer_->committed >= issued_;
+  } else {
+    std::unique_lock lock(writer_->m);
+    writer_->urgent = true;
+    writer_->wake.notify_one();
+    const uint64_t target = issued_;
+    ok = writer_->done.wait_for(lock, std::chrono::milliseconds(timeout_ms),
+                                [&] { return writer_->committed >= target || writer_->dead; });
+    ok = ok && writer_->committed >= target;
   }
-  return true;
+  Poll();
+  return ok;
+}
+
+void SettingsStore::Suspended(World&) {
+  if (!Flush(kBackgroundWaitMs))
+    Log::DiagWarning("settings database '" + file_.string() + "': going to the background with " +
+                     std::to_string(Unwritten()) + " changes not yet written");
+}
+
+void SettingsStore::Poll() {
+  if (!writer_) return;
+  std::vector<Writer::Report> reports;
+  std::unique_ptr<SettingsValues> loaded;
+  {
+    std::unique_lock lock(writer_->m);
+    // Without a writer thread, what waits (a start-up lock, a failed write) is tried once a frame.
+    if (!kWriterThread && !writer_->dead && (writer_->need_load || !writer_->queue.empty()))
+      writer_->TryInline(lock, false);
+    reports.swap(writer_->reports);
+    loaded = std::move(writer_->loaded);
+  }
+  for (const Writer::Report& r : reports) Log::Write(LogChannel::Diagnostics, r.level, r.text);
+  if (loaded) {
+    // The file's values with this session's changes laid over them, in the order they were made:
+    // the same the writer commits.
+    values_ = std::move(*loaded);
+    for (const SettingsOp& op : since_start_) ApplyToView(op);
+    since_start_.clear();
+    loaded_ = true;
+    ++generation_;
+  }
 }
 
 }  // namespace platform

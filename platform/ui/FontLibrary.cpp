@@ -214,3 +214,21 @@ void FontLibrary::Reset() {
 }
 
 }  // namespace platform::ui
+
+// The sanitizer build's leak check, for runs by hand as well as under ctest: what the system
+// libraries keep until the process ends (fontconfig's caches, the GL driver, SDL, OpenAL) is theirs
+// to free, not a leak of ours. The tests' suppression file, cmake/lsan.supp, lists the same.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DP_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define DP_LEAK_CHECKED 1
+#endif
+#ifdef DP_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libGLX\nleak:libEGL\nleak:libgallium\nleak:libLLVM\nleak:swrast_dri\nleak:libfontconfig\n"
+         "leak:libSDL2\nleak:libopenal\nleak:libdbus\n";
+}
+#endif

@@ -2,9 +2,13 @@
 // same settings file), the debug keys, and the XML object storage.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include <filesystem>
 #include <memory>
@@ -27,6 +31,7 @@ namespace {
 class GameRun {
  public:
   GameRun(const std::filesystem::path& db, int initial = 0, bool force_reset = false) : store(db) {
+    world.AddSystem(store);  // as the game does: the store's reports are taken in between frames
     auto ud = std::make_unique<CUserPersistentData>();
     ud->InitialCoinValue = initial;
     ud->ForceReset = force_reset;
@@ -156,6 +161,83 @@ TEST_F(UserDataTest, CoinsOfAGoneOwnerAreBookedStraightIntoTheStore) {
   store.SetInt("TotalCoins", 40);
   CUserPersistentData::BookCoins(10);
   EXPECT_EQ(store.GetInt("TotalCoins"), 50);
+}
+
+// Finding the file locked by another program at start-up (a backup tool) is no first launch: the
+// player keeps the stored total, coins earned meanwhile are added to it once the lock goes, and
+// the file is never moved aside.
+TEST_F(UserDataTest, AStoreLockedAtStartKeepsTheTotalAndAddsTheCoinsEarnedMeanwhile) {
+  {
+    GameRun first(db, 50);
+    first.data->AddCoins(450);  // 500 stored
+  }
+  int up[2], down[2];
+  ASSERT_EQ(pipe(up), 0);
+  ASSERT_EQ(pipe(down), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    sqlite3* h = nullptr;
+    sqlite3_open(db.c_str(), &h);
+    const char ok = sqlite3_exec(h, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; "
+                                    "UPDATE settings SET value = value", nullptr, nullptr, nullptr) == SQLITE_OK ? 'y' : 'n';
+    if (write(up[1], &ok, 1) != 1) _exit(1);
+    char go = 0;
+    if (read(down[0], &go, 1) != 1) _exit(1);
+    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+    _exit(0);
+  }
+  char ok = 0;
+  ASSERT_EQ(read(up[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 'y');
+  {
+    platform::ScopedLogCapture log;
+    GameRun run(db, 50);
+    EXPECT_FALSE(run.data->GetIsFirstTimeLaunch());
+    run.data->AddCoins(150);
+    const char go = 'g';
+    ASSERT_EQ(write(down[1], &go, 1), 1);
+    waitpid(pid, nullptr, 0);
+    for (int i = 0; i < 500 && run.data->GetTotalCoins() != 650; ++i) {
+      run.world.Step();  // the frames take in the values once they arrive
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(run.data->GetTotalCoins(), 650);
+    EXPECT_FALSE(run.data->GetIsFirstTimeLaunch());
+    EXPECT_TRUE(run.store.BrokenFileKeptAs().empty());
+  }
+  GameRun next(db, 50);
+  EXPECT_FALSE(next.data->GetIsFirstTimeLaunch());
+  EXPECT_EQ(next.data->GetTotalCoins(), 650);
+}
+
+// Coins earned are stored as pending at once and moved into the total when they land; a run that
+// ends with some still pending has them booked by the next start, and only by a start: a second
+// user data on the same store (a scene load) leaves the ones now in flight alone.
+TEST_F(UserDataTest, PendingCoinsAreBookedWhenTheyLandOrByTheNextStart) {
+  {
+    GameRun run(db, 20);
+    CUserPersistentData::EarnCoins(150);
+    CUserPersistentData::EarnCoins(10);
+    EXPECT_EQ(run.store.GetInt("PendingCoins"), 160);
+    EXPECT_EQ(run.data->GetTotalCoins(), 20) << "earned is not yet booked";
+    CUserPersistentData::BookEarnedCoins(10);
+    EXPECT_EQ(run.store.GetInt("PendingCoins"), 150);
+    EXPECT_EQ(run.store.GetInt("TotalCoins"), 30);
+    EXPECT_EQ(run.data->GetTotalCoins(), 30);
+    // A scene load in the same run: the 150 are still on their way and land later.
+    auto ud = std::make_unique<CUserPersistentData>();
+    auto* again = static_cast<CUserPersistentData*>(&run.world.CreateObject("App2").AttachComponent(std::move(ud)));
+    EXPECT_EQ(again->GetTotalCoins(), 30);
+    EXPECT_EQ(run.store.GetInt("PendingCoins"), 150);
+  }  // the run ends with 150 in flight (a kill would leave the same)
+  platform::ScopedLogCapture log;
+  GameRun next(db, 20);
+  EXPECT_EQ(next.data->GetTotalCoins(), 180);
+  EXPECT_EQ(next.store.GetInt("TotalCoins"), 180);
+  EXPECT_EQ(next.store.GetInt("PendingCoins"), 0);
+  EXPECT_TRUE(log.Sink().Contains("CUserPersistentData: 150 coins earned in the last run were still on their way to the "
+                                  "counter; booked now"));
 }
 
 struct CSaveRecord {

@@ -168,8 +168,7 @@ TEST(CourseObjects, CoinsSpinAndGroupsPhaseThem) {
   EXPECT_NEAR(Heading(bad), 54.0f, 0.01f);
   bool reported = false;
   for (const std::string& m : w.Log().Messages(platform::LogChannel::Diagnostics))
-    reported |= m.find("CCoin") != std::string::npos && m.find("'Bad'") != std::string::npos &&
-                m.find("DownSample 0") != std::string::npos;
+    reported |= m.find("CCoin.DownSample on 'Bad': 0 is not valid; using 1") != std::string::npos;
   EXPECT_TRUE(reported);
 }
 

@@ -374,8 +374,10 @@ TEST_F(AppRoad, CoinsEarnedInPlayBuyASkinThatDressesTheDiscs) {
   EXPECT_EQ(StoredSetting(data_ / "settings.db", "SelectedSkin"), 7);
   EXPECT_EQ(StoredSetting(data_ / "settings.db", "OwnedSkin10"), -1) << "Starry was too dear";
   const int left = StoredSetting(data_ / "settings.db", "TotalCoins");
-  EXPECT_GE(left, earned - 700);  // the throw may pick up a coin or two
-  EXPECT_LE(left, earned - 700 + 50);
+  // The throw may pass (up to 250 for a Great) and pick up a coin or two: all of that is kept,
+  // though the run quits before the labels reach the counter.
+  EXPECT_GE(left, earned - 700);
+  EXPECT_LE(left, earned - 700 + 300);
   EXPECT_EQ((left - (earned - 700)) % 10, 0);
 
   constexpr Probe kHint{"the orange new-skin hint", 1070, 1620, 0xFF9F1C};

@@ -16,6 +16,7 @@
 
 #include "GameProcess.h"
 #include "game/autoplay/Autoplay.h"
+#include "tests/platform/storage/TempDir.h"
 
 namespace {
 
@@ -190,7 +191,6 @@ TEST(AutoplayRun, ALevelItCannotPlanStillEndsTheRun) {
     }
     EXPECT_EQ(std::stoi(s[1]), 1);
     EXPECT_EQ(std::stoi(s[2]), 0);
-    fs::remove_all(dir);
   }
 }
 

@@ -1,6 +1,8 @@
 #include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +15,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/storage/DataFolderLock.h"
+#include "tests/platform/storage/TempDir.h"
 
 namespace {
 
@@ -23,9 +27,10 @@ std::optional<int> Parse(std::vector<const char*> args, game::GameOptions& out, 
   return game::ParseCommandLine(static_cast<int>(args.size()), args.data(), out, game::DiscPassGame(game_out));
 }
 
-// A folder of its own under the test temporary folder, empty at the start.
+// A folder of its own under the test temporary folder, empty at the start; named by the process
+// too, as tests run side by side (and other checkouts' tests at the same time).
 fs::path FreshDir(const std::string& name) {
-  const fs::path dir = fs::path(::testing::TempDir()) / ("discpass-cl-" + name);
+  const fs::path dir = fs::path(::testing::TempDir()) / ("discpass-cl-" + name + "-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -76,24 +81,53 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_TRUE(p.draws_pictures);
 }
 
-// A bad command line is exit code 2, whatever CLI11's own code for the kind of error.
+// A bad command line is exit code 2, whatever CLI11's own code for the kind of error, and the
+// message names the option.
 TEST(CommandLine, RefusesBadValuesWithExitCode2) {
-  const std::vector<std::vector<const char*>> bad = {
+  testutil::TempDir dir;
+  const std::string file = (dir / "plain.txt").string();
+  testutil::WriteFile(file, "x");
+  const std::string folder = dir.Path().string();
+  const std::vector<std::vector<std::string>> bad = {
       {"--screen", "1080"}, {"--screen", "0x100"}, {"--screen", "100x100x3"}, {"--fixed-dt", "0"},
       {"--fixed-dt", "abc"}, {"--frames", "-3"}, {"--input-script", "/no/such/file"}, {"--no-such-flag"},
       {"stray-argument"},   {"--seed"},
+      // A run that could never end, a clock that is not fixed, a seed that wraps.
+      {"--frames", "99999999999999999999999"}, {"--frames", "100000001"}, {"--screenshot-frame", "1e9"},
+      {"--fixed-dt", "nan"}, {"--fixed-dt", "inf"}, {"--fixed-dt", "1e-300"},
+      {"--seed", "-1"}, {"--seed", "18446744073709551616"}, {"--seed", "+5"}, {"--seed", "0x10"},
+      // Pictures that could not be written, and flags that contradict each other.
+      {"--screenshot", "/no/such/folder/shot.png"}, {"--screenshot", folder},
+      {"--autoplay-overview", file}, {"--autoplay-overview", file + "/below"},
+      {"--autoplay", "--autoplay-overview", folder},
   };
-  for (const auto& args : bad) {
+  for (const auto& words : bad) {
+    std::vector<const char*> args;
+    for (const std::string& w : words) args.push_back(w.c_str());
     game::GameOptions o;
     game::DiscPassOptions d;
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     auto code = Parse(args, o, d);
-    testing::internal::GetCapturedStderr();
+    const std::string err = testing::internal::GetCapturedStderr();
     testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(code) << args[0];
-    EXPECT_EQ(*code, game::kExitBadStart) << args[0];
+    ASSERT_TRUE(code) << words[0] << " " << words.back();
+    EXPECT_EQ(*code, game::kExitBadStart) << words[0] << " " << words.back();
+    const std::string named = words.size() > 2 ? "--autoplay" : words[0].rfind("--", 0) == 0 ? words[0] : "";
+    EXPECT_NE(err.find(named), std::string::npos) << err;
   }
+}
+
+TEST(CommandLine, TakesTheEdgesOfEveryRange) {
+  game::GameOptions o;
+  game::DiscPassOptions d;
+  EXPECT_FALSE(Parse({"--seed", "18446744073709551615", "--frames", "100000000", "--fixed-dt", "0.0001"}, o, d));
+  EXPECT_EQ(*o.seed, 18446744073709551615u);
+  EXPECT_EQ(o.frames, 100000000);
+  EXPECT_DOUBLE_EQ(*o.fixed_dt, 0.0001);
+  game::GameOptions zero;
+  EXPECT_FALSE(Parse({"--seed", "0", "--frames", "0", "--fixed-dt", "1"}, zero, d));
+  EXPECT_EQ(*zero.seed, 0u);
 }
 
 TEST(CommandLine, VersionAndHelpEndTheProgramNormally) {
@@ -288,7 +322,7 @@ TEST(HeadlessRun, RunsTheRequestedFramesDeterministically) {
 }
 
 TEST(HeadlessRun, AScriptDrivesInputAndQuits) {
-  std::string path = ::testing::TempDir() + "/discpass-e2e-script.txt";
+  const std::string path = (FreshDir("script") / "script.txt").string();
   {
     std::ofstream f(path);
     f << "# press, drag and quit\n0.1 press 540 300\n0.2 move 540 100\n0.3 release\n0.5 quit\n";
@@ -303,6 +337,44 @@ TEST(HeadlessRun, AScriptDrivesInputAndQuits) {
   game::DiscPassOptions d;
   EXPECT_EQ(game::RunGame(o, game::DiscPassGame(d)), 0);
   EXPECT_NEAR(platform::Time::Now(), 0.5f, 1e-5f);
+}
+
+// A second game on one data folder would keep its own total in memory and overwrite the first
+// one's coins: it is told the folder is in use and does not start.
+TEST(HeadlessRun, ASecondGameOnTheSameDataFolderDoesNotStart) {
+  const fs::path data = FreshDir("shared-data");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t first = fork();
+  if (first == 0) {
+    platform::DataFolderLock* lock = new platform::DataFolderLock(data);  // the running game's
+    const char ok = lock->Held() ? 'y' : 'n';
+    if (write(ready[1], &ok, 1) != 1) _exit(1);
+    pause();
+    _exit(0);
+  }
+  char ok = 0;
+  ASSERT_EQ(read(ready[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 'y');
+  game::GameOptions o;
+  o.headless = true;
+  o.frames = 3;
+  o.data_dir = data.string();
+  o.assets_dir = EmptyProject().string();
+  game::DiscPassOptions d;
+  testing::internal::CaptureStderr();
+  const int code = game::RunGame(o, game::DiscPassGame(d));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, game::kExitBadStart);
+  EXPECT_NE(err.find("is in use by another running game (process " + std::to_string(first) + ")"), std::string::npos)
+      << err;
+  EXPECT_FALSE(fs::exists(data / "settings.db")) << "the second game touched the store";
+  kill(first, SIGKILL);
+  waitpid(first, nullptr, 0);
+  // The first one gone (even killed), the folder is free again.
+  o.frames = 1;
+  platform::ScopedLogCapture log;
+  EXPECT_EQ(game::RunGame(o, game::DiscPassGame(d)), 0);
 }
 
 }  // namespace

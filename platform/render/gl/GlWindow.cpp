@@ -122,6 +122,14 @@ void GlWindow::PumpEvents(World& world) {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) world.RequestQuit();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.Suspend();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.Resume();
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        world.Suspend();
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        world.Resume();
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:

@@ -47,7 +47,9 @@ TEST(ProjectSettings, FaultsNameTheFieldAndBadJsonItsOffset) {
       {R"({"ignoredLayerCollisions": [["Disc", 1]]})", "ignoredLayerCollisions[0]", "not a layer"},
       {R"({"scenes": ["scenes/A.json", "other/A.json"]})", "scenes[1]", "two scenes are named 'A'"},
       {R"({"scenes": ["../A.json"]})", "scenes[0]", "leave the folder"},
-      {R"({"fixedStep": 0})", "fixedStep", "above 0"},
+      {R"({"fixedStep": 0})", "fixedStep", "from 0.0001 to 1"},
+      {R"({"fixedStep": 1e-300})", "fixedStep", "from 0.0001 to 1, found 1e-300"},
+      {R"({"fixedStep": 0.02, "fixedStep": 0.04})", "fixedStep", "given twice"},
       {R"({"fixedstep": 0.02})", "fixedstep", "no such setting"},
   };
   for (const Case& c : cases) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Transform.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Curve.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/storage/Folders.h"
 #include "tests/platform/assets/AssetsFixture.h"
 
 using namespace platform;
@@ -210,6 +213,11 @@ TEST_P(SceneFaults, StopTheLoadWithOneMessageAndLeaveNothingBehind) {
   Write("prefabs/Disc.json", kDiscPrefab);
   Write("prefabs/Loop.json", R"({"root": {"name": "L", "children": [{"prefab": "prefabs/Loop.json"}]}})");
   Write("prefabs/Broken.json", R"({"root": {"name": "B", "components": [{"type": "TestRing", "fields": {"Radius": "wide"}}]}})");
+  Write("prefabs/Huge.json", R"({"root": {"name": "H", "components": [{"type": "TestRing", "fields": {"Radius": 1e999}}]}})");
+  // A device behind an ordinary name, and a file past the size limit (sparse: it costs no disk).
+  std::filesystem::create_symlink("/dev/zero", Assets() / "prefabs" / "Zero.json");
+  Write("prefabs/Big.json", "{}");
+  std::filesystem::resize_file(Assets() / "prefabs" / "Big.json", platform::Files::kMaxReadBytes + 1);
   Write("scenes/Bad.json", GetParam().scene);
   ScopedLogCapture capture;
   LoadThroughWorld("scenes/Bad.json");
@@ -274,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"scenes/Bad.json", "bad JSON at byte 26"}},
         Fault{"MissingPrefabFile",
               R"({"objects": [{"name": "A", "children": [{"prefab": "prefabs/Nope.json"}]}]})",
-              {"prefabs/Nope.json", "cannot read"}},
+              {"prefabs/Nope.json", "cannot be read"}},
         Fault{"PrefabPathLeavingTheFolder",
               R"({"objects": [{"prefab": "../secret.json"}]})",
               {"../secret.json", "'..' would leave the folder"}},
@@ -305,7 +313,22 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"RotationOfTheWrongShape",
               R"({"objects": [{"name": "A", "rotation": [1, 2]}]})",
               {"object 'A'", "field 'rotation'"}},
-        Fault{"NotASceneFile", R"([1, 2, 3])", {"scenes/Bad.json", "expects an object"}}),
+        Fault{"NotASceneFile", R"([1, 2, 3])", {"scenes/Bad.json", "expects an object"}},
+        Fault{"KeyGivenTwice",
+              R"({"objects": [{"name": "A", "components": [{"type": "TestMover", "fields": {"Speed": 1, "Speed": 2}}]}]})",
+              {"scenes/Bad.json", "field 'objects[0].components[0].fields.Speed'", "given twice"}},
+        Fault{"NumberTooLargeForJsonInAPrefab",
+              R"({"objects": [{"name": "A", "children": [{"prefab": "prefabs/Huge.json"}]}]})",
+              {"prefabs/Huge.json", "bad JSON at byte", "number overflow"}},
+        Fault{"PrefabThatIsADevice",
+              R"({"objects": [{"name": "A", "children": [{"prefab": "prefabs/Zero.json"}]}]})",
+              {"prefabs/Zero.json", "not a regular file"}},
+        Fault{"PrefabPastTheSizeLimit",
+              R"({"objects": [{"name": "A", "children": [{"prefab": "prefabs/Big.json"}]}]})",
+              {"prefabs/Big.json", "over the limit of 64 MiB"}},
+        Fault{"NegativeScale",
+              R"({"objects": [{"name": "Ground", "scale": [10, -1, 10]}]})",
+              {"object 'Ground'", "field 'scale'", "above 0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneLoaderTest, ALoadOutsideTheBuildListActivatesItsTopLevelObjectsAsOne) {
@@ -382,6 +405,40 @@ TEST_F(SceneLoaderTest, ALoadCalledDirectlyThrowsOneErrorWithItsParts) {
     ASSERT_TRUE(e.ByteOffset().has_value());
     EXPECT_EQ(*e.ByteOffset(), 17u);
   }
+}
+
+// A value corrected while the game runs names the file it was authored in, and is said once for
+// that file, object and field, however many clones of the template there are.
+TEST_F(SceneLoaderTest, ACorrectedValueNamesItsFileOnceForAllClones) {
+  platform::RegisterPhysicsTypes();
+  platform::PhysicsWorld physics;
+  world.AddSystem(physics);
+  Write("prefabs/Puck.json", R"({"root": {"name": "Puck", "children": [{"name": "Rim",
+      "components": [{"type": "RigidBody", "fields": {"Mass": -1}}]}]}})");
+  ScopedLogCapture capture;
+  SceneObject& model = loader->PrefabTemplate(world, "prefabs/Puck.json");
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& copy = world.Instantiate(model);
+    copy.SetName("cloned Puck " + std::to_string(i));
+  }
+  world.Step();
+  const auto diag = capture.Sink().Messages(LogChannel::Diagnostics);
+  ASSERT_EQ(diag.size(), 1u);
+  EXPECT_EQ(diag[0], "prefabs/Puck.json: RigidBody.Mass on 'Puck/Rim': -1 is not valid; using 1");
+  world.RemoveSystem(physics);
+}
+
+TEST(ShortObjectPath, AVeryDeepPathIsCutInTheMiddle) {
+  std::string deep = "Course";
+  for (int i = 0; i < 10000; ++i) deep += "/a";
+  const std::string cut = platform::ShortObjectPath(deep);
+  EXPECT_LE(cut.size(), 160u);
+  EXPECT_EQ(cut.rfind("Course/a/a", 0), 0u);
+  EXPECT_NE(cut.find(" ... "), std::string::npos);
+  EXPECT_EQ(cut.substr(cut.size() - 4), "/a/a");
+  EXPECT_EQ(platform::ShortObjectPath("Course/Disc"), "Course/Disc");
+  const platform::AssetError e("scenes/Deep.json", deep, "children", "objects nest deeper than 128");
+  EXPECT_LT(std::string(e.what()).size(), 260u);
 }
 
 // The engine's own curve: its wrap modes are written by name, and a wrong name says which field.

@@ -236,3 +236,23 @@ TEST(AudioSystemChoice, NullWhenAskedAndAWorkingBackendOtherwise) {
     EXPECT_EQ(capture.Sink().Messages(LogChannel::Diagnostics).size(), 1u);
   }
 }
+
+// Out of sight the sound holds where it is; back in sight it goes on from there.
+TEST_F(AudioWorld, SoundHoldsWhileTheAppIsAwayAndGoesOnWhenItIsBack) {
+  auto clip = Clip("music", 1.0f);
+  SceneObject& o = world.Instantiate(Carrier(clip.get()));
+  auto& source = *o.GetComponent<AudioSource>();
+  for (int i = 0; i < 10; ++i) world.Step();
+  ASSERT_EQ(Null().Voices().size(), 1u);
+  const double at = Null().Voices()[0].position_sec;
+  world.Suspend();
+  EXPECT_TRUE(Null().Paused());
+  for (int i = 0; i < 200; ++i) world.Step();  // longer than the clip
+  ASSERT_EQ(Null().Voices().size(), 1u);
+  EXPECT_EQ(Null().Voices()[0].position_sec, at);
+  world.Resume();
+  EXPECT_FALSE(Null().Paused());
+  world.Step();
+  EXPECT_GT(Null().Voices()[0].position_sec, at);
+  EXPECT_TRUE(source.IsPlaying());
+}

@@ -1,4 +1,5 @@
 #include "platform/core/InputScript.h"
+#include "tests/platform/storage/TempDir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -142,6 +143,12 @@ TEST(InputScriptParse, MalformedLinesAreRefusedWithTheLineAndWhatIsWrong) {
       {std::string("1 press \x01\xff\"\\ 2"), "s.txt:1: X \"\\x01\\xff\\\"\\\\\" is not a number"},
       {std::string("1 press 1\0 2", 12), "s.txt:1: X \"1\\x00\" is not a number"},
       {"1 press " + long_word + " 2", "s.txt:1: X \"" + long_word.substr(0, 40) + "...\" is not a number"},
+      {"1e300 quit", "s.txt:1: time \"1e300\" is later than the limit of 86400 s"},
+      // Old Mac line ends: each "\r" ends a line, so the fault is on the line it is on.
+      {"1 press 1 2\r2 press 1\r3 quit", "s.txt:2: press takes 2 arguments, got 1"},
+      {"1 stall", "s.txt:1: stall takes 1 argument, got 0"},
+      {"1 stall -5", "s.txt:1: stall takes 0 to 10000 milliseconds, got \"-5\""},
+      {"1 stall 10001", "s.txt:1: stall takes 0 to 10000 milliseconds, got \"10001\""},
       {"1 test-sloppy", ""},  // checked by prefix below
   };
   RegisterTestVerbs();
@@ -152,6 +159,22 @@ TEST(InputScriptParse, MalformedLinesAreRefusedWithTheLineAndWhatIsWrong) {
     } else {
       EXPECT_EQ(ParseError(text), message) << text.substr(0, 80);
     }
+  }
+}
+
+TEST(InputScriptParse, AScriptPastItsLimitsIsRefusedBeforeTheRun) {
+  std::string many;
+  for (size_t i = 0; i <= InputScript::kMaxActions; ++i) many += "0 quit\n";
+  EXPECT_EQ(ParseError(many), "s.txt:" + std::to_string(InputScript::kMaxActions + 1) + ": more than " +
+                                  std::to_string(InputScript::kMaxActions) +
+                                  " actions; a script may have at most that many");
+  EXPECT_THAT(ParseError(std::string(InputScript::kMaxBytes + 1, '#')), testing::HasSubstr("over the limit of 8 MiB"));
+  // A device never ends: the read stops at the limit.
+  try {
+    InputScript::Load("/dev/zero");
+    ADD_FAILURE() << "/dev/zero loaded";
+  } catch (const InputScriptError& e) {
+    EXPECT_THAT(e.what(), StartsWith("/dev/zero: larger than the limit of 8 MiB"));
   }
 }
 
@@ -221,7 +244,8 @@ TEST(InputScriptParse, NeverCrashesOrHangsOnAnyContent) {
 }
 
 TEST(InputScriptLoad, ReadsTheFileAndNamesItInErrors) {
-  const std::string path = ::testing::TempDir() + "input_script_load_test.txt";
+  testutil::TempDir dir;
+  const std::string path = (dir / "input_script_load_test.txt").string();
   {
     std::ofstream out(path, std::ios::binary);
     out << "0 press 1 2\n0.5 release\n";
@@ -242,7 +266,7 @@ TEST(InputScriptLoad, ReadsTheFileAndNamesItInErrors) {
   }
   std::remove(path.c_str());
 
-  for (const std::string& bad : {path, ::testing::TempDir()}) {
+  for (const std::string& bad : {path, dir.Path().string()}) {
     try {
       InputScript::Load(bad);
       ADD_FAILURE() << bad << " loaded";

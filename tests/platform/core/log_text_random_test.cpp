@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -35,7 +37,8 @@ TEST(Log, CaptureRestoresTheSwitch) {
 }
 
 TEST(Log, FileSinkWritesLevelAndMessageAndRefusesAnUnwritablePath) {
-  std::string path = ::testing::TempDir() + "/discpass-log-test.txt";
+  // Named by the process: the same test of another checkout may run beside it.
+  std::string path = ::testing::TempDir() + "/discpass-log-test-" + std::to_string(::getpid()) + ".txt";
   std::remove(path.c_str());
   {
     FileLogSink sink(path);

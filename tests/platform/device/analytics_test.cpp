@@ -94,6 +94,31 @@ TEST(JsonLinesAnalytics, AFileThatCannotBeOpenedIsReportedOnceAndEventsAreDroppe
   EXPECT_NE(diag[0].find("analytics.jsonl"), std::string::npos);
 }
 
+// A full disk or a kill can leave the file ending in half a line: it is kept as it is (readers
+// skip it) and the next event starts on a line of its own instead of being glued to it.
+TEST(JsonLinesAnalytics, ATornLastLineIsEndedBeforeTheNextEvent) {
+  testutil::TempDir dir;
+  const auto file = dir / "analytics.jsonl";
+  testutil::WriteFile(file, "{\"event\": \"LevelStarted\", \"level\": 1, \"score\": 0}\n{\"even");
+  {
+    platform::JsonLinesAnalytics sink(file);
+    sink.Event("LevelComplete", {{"level", 1}, {"score", 10}});
+    sink.Event("LevelStarted", {{"level", 2}, {"score", 10}});
+  }
+  EXPECT_EQ(testutil::ReadFile(file),
+            "{\"event\": \"LevelStarted\", \"level\": 1, \"score\": 0}\n"
+            "{\"even\n"
+            "{\"event\": \"LevelComplete\", \"level\": 1, \"score\": 10}\n"
+            "{\"event\": \"LevelStarted\", \"level\": 2, \"score\": 10}\n");
+  // A file that ends well gets no empty line.
+  {
+    platform::JsonLinesAnalytics sink(file);
+    sink.Event("LevelFailed", {{"level", 2}, {"score", 10}});
+  }
+  const std::string after = testutil::ReadFile(file);
+  EXPECT_EQ(after.find("\n\n"), std::string::npos) << after;
+}
+
 TEST(RecordingAnalytics, KeepsEventsAsGiven) {
   platform::RecordingAnalytics rec;
   rec.Event("RoundStarted", {{"round", 2}, {"wins", 1}, {"loses", 0}});

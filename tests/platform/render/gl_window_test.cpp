@@ -71,6 +71,23 @@ TEST_F(GlWindowTest, PointerTouchKeyAndCloseEventsReachTheGame) {
   EXPECT_EQ(Input::TouchCount(), 1);
   EXPECT_NEAR(Input::PointerPosition().y, 480.0f, 0.5f);
 
+  // Losing the focus or going to the background pauses play; the way back resumes it.
+  for (auto [away, back] : {std::pair<Uint32, Uint32>{SDL_WINDOWEVENT, SDL_WINDOWEVENT},
+                            std::pair<Uint32, Uint32>{SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERFOREGROUND}}) {
+    e = {};
+    e.type = away;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Push(e);
+    world->Step();
+    EXPECT_TRUE(world->IsSuspended()) << away;
+    e = {};
+    e.type = back;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    Push(e);
+    world->Step();
+    EXPECT_FALSE(world->IsSuspended()) << back;
+  }
+
   e = {};
   e.type = SDL_QUIT;
   Push(e);

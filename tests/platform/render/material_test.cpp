@@ -106,7 +106,7 @@ TEST_F(Materials_, NamedMaterialsAreFoundByKeyAndAnUnknownKeyDrawsTheDefault) {
   } writer;
   lost.Reflect(writer);
   EXPECT_EQ(lost.SharedMaterial().get(), DefaultLitMaterial().get());
-  EXPECT_TRUE(log.Sink().Contains("MeshRenderer on 'Lost': no material 'NoSuchMaterial'; drawing with the default"));
+  EXPECT_TRUE(log.Sink().Contains("MeshRenderer.Material on 'Lost': no material 'NoSuchMaterial'; drawing with the default"));
 }
 
 TEST_F(Materials_, EachRendererKindHasItsOwnDefault) {

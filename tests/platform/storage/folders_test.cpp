@@ -1,6 +1,11 @@
 // Data and packaged folders: where they are, and relative paths that must not leave them.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/storage/Folders.h"
 #include "tests/platform/storage/TempDir.h"
 
@@ -85,6 +91,88 @@ TEST(Files, WriteCreatesOrTruncatesAndReadGivesTheBytesBack) {
   ScopedLogCapture capture;
   EXPECT_FALSE(platform::Files::Write(dir / "missing" / "f", "x"));
   EXPECT_EQ(capture.Sink().Messages(LogChannel::Diagnostics).size(), 1u);
+}
+
+TEST(Files, AReplacementLeavesTheOldFileOrTheNewOneAndNoTemporaryBehind) {
+  TempDir dir;
+  const auto p = dir / "keep.xml";
+  ASSERT_TRUE(platform::Files::Write(p, "old"));
+  // Writing into a folder that is gone fails before the old file is touched.
+  ScopedLogCapture capture;
+  std::filesystem::create_directories(dir / "sub");
+  ASSERT_TRUE(platform::Files::Write(dir / "sub" / "x", "x"));
+  std::filesystem::remove_all(dir / "sub");
+  EXPECT_FALSE(platform::Files::Write(dir / "sub" / "x", "new"));
+  ASSERT_TRUE(platform::Files::Write(p, "new"));
+  EXPECT_EQ(platform::Files::Read(p), "new");
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Path())) ++entries;
+  EXPECT_EQ(entries, 1u) << "a temporary file was left in the folder";
+}
+
+TEST(Files, OnlyRegularFilesWithinTheLimitAreRead) {
+  TempDir dir;
+  testutil::WriteFile(dir / "big.json", "");
+  std::filesystem::resize_file(dir / "big.json", platform::Files::kMaxReadBytes + 1);  // sparse
+  testutil::WriteFile(dir / "small.json", "{}");
+  std::filesystem::create_symlink("/dev/zero", dir / "zero.json");
+  std::filesystem::create_symlink(dir / "small.json", dir / "link.json");
+  ASSERT_EQ(mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+  struct Case {
+    const char* name;
+    const char* problem;  // empty: read
+  };
+  const Case cases[] = {
+      {"small.json", ""},
+      {"link.json", ""},  // a link to a file is that file
+      {"big.json", "over the limit of 64 MiB"},
+      {"zero.json", "not a regular file"},
+      {"pipe.json", "not a regular file"},  // and the open does not wait for a writer
+      {"", "is a folder"},
+      {"missing.json", "cannot be read"},
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    const auto path = dir / c.name;
+    auto bytes = platform::Files::Read(path, &problem);
+    EXPECT_EQ(bytes.has_value(), c.problem[0] == '\0') << c.name << ": " << problem;
+    if (c.problem[0] != '\0') {
+      EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+      EXPECT_NE(problem.find(path.string()), std::string::npos) << problem;
+    }
+  }
+  EXPECT_FALSE(platform::Files::Read(dir / "small.json", nullptr, 1).has_value()) << "a limit of one byte";
+}
+
+TEST(DataFolderLock, OneGameAtATimeAndAKilledHolderLetsGo) {
+  TempDir dir;
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    platform::DataFolderLock* lock = new platform::DataFolderLock(dir.Path());
+    const char ok = lock->Held() ? 'y' : 'n';
+    if (write(ready[1], &ok, 1) != 1) _exit(1);
+    pause();  // until killed
+    _exit(0);
+  }
+  char ok = 0;
+  ASSERT_EQ(read(ready[0], &ok, 1), 1);
+  ASSERT_EQ(ok, 'y');
+  {
+    platform::DataFolderLock second(dir.Path());
+    EXPECT_FALSE(second.Held());
+    EXPECT_NE(second.Problem().find("'" + dir.Path().string() + "' is in use by another running game"),
+              std::string::npos)
+        << second.Problem();
+    EXPECT_NE(second.Problem().find("process " + std::to_string(pid)), std::string::npos) << second.Problem();
+    EXPECT_NE(second.Problem().find("--data-dir"), std::string::npos);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  platform::DataFolderLock after(dir.Path());
+  EXPECT_TRUE(after.Held());
+  EXPECT_TRUE(after.Problem().empty());
 }
 
 TEST(Files, WriteAtomicallyReplacesTheWholeFileKeepingItsPermissionsAndNoTemporaryFile) {

@@ -150,15 +150,16 @@ TEST(SettingsStoreProcess, AGroupThatFailsIsNeverWrittenInPart) {
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     rlimit tight = saved;
-    tight.rlim_cur = 512;  // not even the journal's first page fits
+    tight.rlim_cur = 512;  // not even the log's first page fits
     setrlimit(RLIMIT_FSIZE, &tight);
-    if (store->SetInts({{"TotalCoins", 380}, {"OwnedSkin7", 1}})) _exit(1);
+    if (!store->SetInts({{"TotalCoins", 380}, {"OwnedSkin7", 1}})) _exit(1);
+    if (store->Flush(1000)) _exit(7);  // it cannot reach the file
     setrlimit(RLIMIT_FSIZE, &saved);
     if (store->GetInt("TotalCoins") != 380 || store->GetInt("OwnedSkin7") != 1) _exit(2);
     if (OnDisk(db, "TotalCoins") != 500 || OnDisk(db, "OwnedSkin7") != -1) _exit(3);
     auto diag = Diagnostics(capture);
-    if (diag.size() != 1 || diag[0].find("'TotalCoins', 'OwnedSkin7'") == std::string::npos) _exit(4);
-    if (!store->SetInt("SelectedSkin", 7)) _exit(5);
+    if (diag.size() != 1 || diag[0].find("(TotalCoins = 380, OwnedSkin7 = 1)") == std::string::npos) _exit(4);
+    if (!store->SetInt("SelectedSkin", 7) || !store->Flush()) _exit(5);
     _exit(OnDisk(db, "TotalCoins") == 380 && OnDisk(db, "OwnedSkin7") == 1 ? 0 : 6);
   });
   EXPECT_EQ(code, 0);
@@ -178,7 +179,8 @@ TEST(SettingsStoreProcess, TheCoinTotalSurvivesAQuitWithoutClosing) {
   // The child adds 30 and leaves without running a single destructor.
   int code = RunInChild([&] {
     SettingsStore* store = new SettingsStore(db);
-    store->SetInt("TotalCoins", store->GetInt("TotalCoins") + 30);
+    store->AddInt("TotalCoins", 30);
+    if (!store->Flush()) _exit(2);
     _exit(store->GetInt("TotalCoins") == 80 ? 0 : 1);
   });
   ASSERT_EQ(code, 0);
@@ -186,7 +188,7 @@ TEST(SettingsStoreProcess, TheCoinTotalSurvivesAQuitWithoutClosing) {
   EXPECT_EQ(after.GetInt("TotalCoins"), 80);
 }
 
-TEST(SettingsStoreProcess, AProcessKilledMidLoopLosesNoWriteThatHadReturned) {
+TEST(SettingsStoreProcess, AProcessKilledMidLoopLosesNoWriteThatWasFlushed) {
   TempDir dir;
   const auto db = dir / "settings.db";
   // Kill after different numbers of acknowledged writes, each round going on from the last.
@@ -205,6 +207,8 @@ TEST(SettingsStoreProcess, AProcessKilledMidLoopLosesNoWriteThatHadReturned) {
       for (int i = start + 1;; ++i) {
         if (!store->SetInt("TotalCoins", i)) _exit(3);
         store->SetInt("Spare" + std::to_string(i % 5), i);  // more pages, more to tear
+        // Acknowledged once the writer says it is committed.
+        if (!store->Flush()) _exit(5);
         if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(4);
       }
     }
