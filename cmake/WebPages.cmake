@@ -30,6 +30,22 @@ foreach(font DejaVuSans DejaVuSans-Bold)
     COMMENT "Cutting ${font} to the characters the game uses")
   list(APPEND web_fonts "${subset}")
 endforeach()
+# The interface's faces (ui/DiscGameFonts.cpp), where Debian's font packages put them; a face whose
+# font is not on the building machine falls back on DejaVu Sans, as on the desktop.
+foreach(face comfortaa/Comfortaa-Bold quicksand/Quicksand-Bold)
+  get_filename_component(font "${face}" NAME)
+  set(source "/usr/share/fonts/truetype/${face}.ttf")
+  if(EXISTS "${source}")
+    set(subset "${CMAKE_BINARY_DIR}/fonts/${font}.ttf")
+    add_custom_command(OUTPUT "${subset}"
+      COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/fonts"
+      COMMAND "${DP_PYFTSUBSET}" "${source}" "--unicodes=${web_font_chars}" "--layout-features=*"
+              "--output-file=${subset}"
+      DEPENDS "${source}" VERBATIM
+      COMMENT "Cutting ${font} to the characters the game uses")
+    list(APPEND web_fonts "${subset}")
+  endif()
+endforeach()
 add_custom_target(web_fonts DEPENDS ${web_fonts})
 function(dp_web_page target title)
   cmake_parse_arguments(A "GAME_FILES" "" "SOURCES;LIBS" ${ARGN})

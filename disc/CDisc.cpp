@@ -7,6 +7,7 @@
 #include "app/CProductSpecificGameManager.h"
 #include "app/CProductSpecificItemTags.h"
 #include "disc/CDiscSkin.h"
+#include "disc/CGameSounds.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -158,6 +159,7 @@ void CDisc::OnCollisionEnter(const platform::Collision& collision) {
   if (!other) return;
   if (other->CompareTag(CProductSpecificItemTags::Bomb)) {
     IsCollidedToBomb = true;
+    if (CGameSounds* sounds = CGameSounds::Instance.Get()) sounds->PlayBomb();
     CSceneUtil::Destroy(other, CObjectPoolingSystem::Instance);
     return;
   }

@@ -7,6 +7,7 @@
 #include "disc/CDiscLevelProcessor.h"
 #include "disc/CDiscLogicController.h"
 #include "disc/CDiscSkin.h"
+#include "disc/CGameSounds.h"
 #include "disc/CGenericGameObjectContainer.h"
 #include "disc/CGoalPost.h"
 #include "disc/CLineRenderer.h"
@@ -53,4 +54,6 @@ void RegisterDiscTypes() {
   // Motion around the play.
   TypeRegistry::Register<CCourseFlyOver>().Operation("Skip", &CCourseFlyOver::Skip);
   TypeRegistry::Register<CWinCoinSweep>();
+  // The game's sounds and music; the menu's mute button calls ToggleMute.
+  TypeRegistry::Register<CGameSounds>().Operation("ToggleMute", &CGameSounds::ToggleMute);
 }

@@ -16,6 +16,8 @@ PACKAGES=(
   valgrind
   # stack traces in crash reports
   libunwind-dev
+  # The interface's typefaces (ui/DiscGameFonts.h); the music encoder of tools/gen_disc_resources.py.
+  fonts-comfortaa fonts-quicksand vorbis-tools
 )
 
 missing=()

@@ -15,6 +15,11 @@ OBSTACLE_TYPES = {"Rotatable": 0, "MoveableHorizontal": 1, "MoveableVertical": 2
                   "HitableRight": 4}
 LANE_HALF_WIDTH = 2.6  # painted lane, metres either side of the centre line
 FIELD_MARGIN = 4.8     # boundary walls this far outside the course's bounding box
+LANE_COLOR = "#DCEAF8"   # the lane, pale ice blue, against the deeper green verge
+LANE_BORDER = "#C6DCF0"  # the lane outside its edge stripes
+# The lane lies this high over the verge: enough that depth still tells them apart seen from far
+# above (the level pictures), and the blob shadows take it for their ground, so they lie on it.
+LANE_Y = 0.004
 
 
 def write(rel, data):
@@ -38,6 +43,66 @@ def prefab(root):
 
 def r3(v):
     return [round(float(x), 4) for x in v]
+
+
+def goal_look():
+    """The goal post's pictures: posts with caps and pennants, a checkered crossbar banner and a
+    net behind (+z, away from the incoming discs). Only pictures: the level's trigger is its own."""
+    return [
+        {"name": "Pad", "position": [0, LANE_Y + 0.003, 0], "scale": [0.19, 1, 0.11],
+         "components": [mesh("Plane", "GoalPad", shadows=False)]},
+        {"name": "Net", "components": [mesh("GoalNet", "GoalNet", shadows=False)]},
+        {"name": "PostL", "position": [-1.05, 0.62, 0], "scale": [0.15, 0.62, 0.15],
+         "components": [mesh("Cylinder", "GoalPost")]},
+        {"name": "PostR", "position": [1.05, 0.62, 0], "scale": [0.15, 0.62, 0.15],
+         "components": [mesh("Cylinder", "GoalPost")]},
+        {"name": "CapL", "position": [-1.05, 1.3, 0], "scale": [0.24, 0.24, 0.24],
+         "components": [mesh("Sphere", "GoalCap")]},
+        {"name": "CapR", "position": [1.05, 1.3, 0], "scale": [0.24, 0.24, 0.24],
+         "components": [mesh("Sphere", "GoalCap")]},
+        {"name": "Bar", "position": [0, 1.18, 0], "scale": [2.1, 0.26, 0.07],
+         "components": [mesh("CheckerBar", "GoalBanner")]},
+        {"name": "StaffL", "position": [-1.05, 1.58, 0], "scale": [0.035, 0.22, 0.035],
+         "components": [mesh("Cylinder", "GoalPost", shadows=False)]},
+        {"name": "StaffR", "position": [1.05, 1.58, 0], "scale": [0.035, 0.22, 0.035],
+         "components": [mesh("Cylinder", "GoalPost", shadows=False)]},
+        {"name": "FlagL", "position": [-1.05, 1.47, 0], "rotation": [0, 180, 0],
+         "components": [mesh("Pennant", "Flag", shadows=False)]},
+        {"name": "FlagR", "position": [1.05, 1.47, 0],
+         "components": [mesh("Pennant", "Flag", shadows=False)]},
+    ]
+
+
+def disc_look():
+    """A disc's pictures: the puck with its blob shadow (the blob alone sits it on the ground: a
+    thin puck's sun shadow aliases into stripes), the white top and the skin's face decal."""
+    return [{"name": "Body", "scale": [0.9, 1, 0.9],
+             "components": [mesh("Disc", "Disc", shadows=False),
+                            {"type": "BlobShadow", "fields": {"Size": 1.9, "Opacity": 0.55, "GroundHeight": LANE_Y}}]},
+            {"name": "Top", "position": [0, 0.101, 0], "scale": [0.55, 0.004, 0.55],
+             "components": [mesh("Cylinder", "DiscTop", shadows=False)]},
+            {"name": "Face", "active": False, "position": [0, 0.107, 0], "rotation": [90, 0, 0],
+             "scale": [0.8, 0.8, 1], "components": [mesh("Quad", "DiscFace", shadows=False)]}]
+
+
+def bomb_look():
+    """A bomb's cap and fuse, on the sphere of its body."""
+    return [{"name": "Cap", "position": [0, 0.29, 0], "scale": [0.16, 0.05, 0.16],
+             "components": [mesh("Cylinder", "Bomb")]},
+            {"name": "Fuse", "position": [0, 0.4, 0], "scale": [0.1, 0.1, 0.1],
+             "components": [mesh("Sphere", "BombFuse", shadows=False)]}]
+
+
+def lane():
+    """The painted lane: one ribbon along the course's waypoints (set by each level), rounded
+    through the bends, with a white stripe along each edge."""
+    return {
+        "name": "Lane", "position": [0, LANE_Y, 0],
+        "components": [{"type": "MeshRenderer", "fields": {"Material": MAT + "Lane", "CastShadows": False}},
+                       {"type": "PathRibbon", "fields": {
+                           "Width": 2 * LANE_HALF_WIDTH, "CornerRadius": LANE_HALF_WIDTH + 1.2,
+                           "EndExtension": LANE_HALF_WIDTH, "EdgeWidth": 0.16, "EdgeInset": 0.14,
+                           "CenterColor": LANE_COLOR, "EdgeColor": "#FFFFFF", "BorderColor": LANE_BORDER}}]}
 
 
 # ---------------------------------------------------------------- pieces
@@ -82,13 +147,7 @@ def pieces():
                 "Face": {"ref": "Disc/Face", "component": "MeshRenderer"},
                 "Ring": {"ref": "Disc/SelectionRing", "component": "MeshRenderer"}}},
         ],
-        "children": [
-            {"name": "Body", "scale": [0.9, 1, 0.9],
-             "components": [mesh("Disc", "Disc"), {"type": "BlobShadow", "fields": {"Size": 1.3, "GroundHeight": 0.0}}]},
-            {"name": "Top", "position": [0, 0.101, 0], "scale": [0.55, 0.004, 0.55],
-             "components": [mesh("Cylinder", "DiscTop", shadows=False)]},
-            {"name": "Face", "active": False, "position": [0, 0.107, 0], "rotation": [90, 0, 0],
-             "scale": [0.8, 0.8, 1], "components": [mesh("Quad", "DiscFace", shadows=False)]},
+        "children": disc_look() + [
             {"name": "SelectionRing", "active": False, "position": [0, -0.09, 0], "scale": [1.45, 1, 1.45],
              "components": [mesh("Ring", "SelectionRing", shadows=False)]},
         ]}))
@@ -103,9 +162,7 @@ def pieces():
                                                               "RowCount": 32, "ColCount": 16}},
                        {"type": "CGenericObjectMap"},
                        {"type": "CCoinStopGlow"}]}))
-    write("prefabs/disc/Lane.json", prefab({
-        "name": "Lane", "position": [0, 0.004, 0],
-        "components": [mesh("Plane", "Lane", shadows=False)]}))
+    write("prefabs/disc/Lane.json", prefab(lane()))
     write("prefabs/disc/Wall.json", prefab({
         "name": "Wall", "tag": "Wall", "layer": "WallLayer",
         "components": [mesh("Cube", "Wall"),
@@ -115,8 +172,10 @@ def pieces():
         "name": "Coin", "tag": "Coin", "layer": "Coin", "position": [0, 0.38, 0],
         "components": [{"type": "SphereCollider", "fields": {"Radius": 0.32, "IsTrigger": True}},
                        {"type": "CCoin", "fields": {"RotationDeltaDegreePerSec": 270}}],
-        "children": [{"name": "Face", "rotation": [90, 0, 0], "scale": [0.46, 0.025, 0.46],
-                      "components": [mesh("Cylinder", "Coin")]}]}
+        "children": [{"name": "Face", "rotation": [90, 0, 0], "scale": [0.5, 0.5, 0.5],
+                      "components": [mesh("Coin", "Coin", shadows=False),
+                                     {"type": "BlobShadow", "fields": {"Size": 0.7, "Opacity": 0.2,
+                                                                       "GroundHeight": LANE_Y}}]}]}
     write("prefabs/disc/Coin.json", prefab(coin))
     write("prefabs/disc/CoinGroup.json", prefab({
         "name": "CoinGroup",
@@ -126,11 +185,7 @@ def pieces():
     write("prefabs/disc/Bomb.json", prefab({
         "name": "Bomb", "tag": "Bomb", "layer": "Bomb", "position": [0, 0.3, 0],
         "components": [{"type": "SphereCollider", "fields": {"Radius": 0.3}}, mesh("Sphere", "Bomb")],
-        "children": [{"name": "Cap", "position": [0, 0.29, 0], "scale": [0.16, 0.05, 0.16],
-                      "components": [mesh("Cylinder", "Bomb")]},
-                     {"name": "Fuse", "position": [0, 0.4, 0], "scale": [0.1, 0.1, 0.1],
-                      "components": [mesh("Sphere", "BombFuse", shadows=False)]}],
-        "scale": [1.3, 1.3, 1.3]}))
+        "children": bomb_look(), "scale": [1.3, 1.3, 1.3]}))
     # The heart bobs and pulses (two motion loops on its visuals); the trigger stays put, so a disc
     # sliding under it always collects it.
     float_path = "HealthBonus/Float"
@@ -156,18 +211,8 @@ def pieces():
                                                     "IsTrigger": True}}]
         if drifting:
             comps.append({"type": "CGoalPost", "fields": {"MoveDistanceMeter": 0.6, "MoveDeltaMeterPerSec": 0.5}})
-        return prefab({
-            "name": name, "tag": "GoalPost", "layer": "GoalPost", "components": comps,
-            "children": [
-                {"name": "Pad", "position": [0, 0.006, 0], "scale": [0.19, 1, 0.11],
-                 "components": [mesh("Plane", "GoalPad", shadows=False)]},
-                {"name": "PostL", "position": [-1.05, 0.6, 0], "scale": [0.14, 0.6, 0.14],
-                 "components": [mesh("Cylinder", "GoalPost")]},
-                {"name": "PostR", "position": [1.05, 0.6, 0], "scale": [0.14, 0.6, 0.14],
-                 "components": [mesh("Cylinder", "GoalPost")]},
-                {"name": "Bar", "position": [0, 1.2, 0], "rotation": [0, 0, 90], "scale": [0.12, 1.12, 0.12],
-                 "components": [mesh("Cylinder", "GoalPost")]},
-            ]})
+        return prefab({"name": name, "tag": "GoalPost", "layer": "GoalPost", "components": comps,
+                       "children": goal_look()})
     write("prefabs/disc/GoalPost.json", goal("GoalPost", False))
     write("prefabs/disc/GoalPostDrifting.json", goal("GoalPostDrifting", True))
 
@@ -291,14 +336,9 @@ class Level:
         children = [{"prefab": "prefabs/disc/CameraRig.json"},
                     {"prefab": "prefabs/disc/Ground.json", "position": r3([cx, 0, cz]),
                      "scale": r3([(w + 1.6) / 10, 1, (l + 1.6) / 10])}]
-        for k in range(legs):
-            a, b = self.points[k], self.points[k + 1]
-            mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
-            seg = math.hypot(b[0] - a[0], b[1] - a[1])
-            children.append({"prefab": "prefabs/disc/Lane.json", "name": "Lane%d" % k,
-                             "position": r3([mid[0], 0.004 + 0.001 * k, mid[1]]),
-                             "rotation": r3([0, yaw_of(sub(b, a)), 0]),
-                             "scale": r3([2 * LANE_HALF_WIDTH / 10, 1, (seg + 2 * LANE_HALF_WIDTH) / 10])})
+        children.append({"prefab": "prefabs/disc/Lane.json", "name": "Lane",
+                         "components": [{"type": "PathRibbon", "fields": {
+                             "Points": [r3([p[0], 0, p[1]]) for p in self.points]}}]})
         t = 0.4
         for name, pos, scale in (("WallW", [x0 - t / 2, 0.25, cz], [t, 0.5, l + 2 * t]),
                                  ("WallE", [x1 + t / 2, 0.25, cz], [t, 0.5, l + 2 * t]),
@@ -463,7 +503,68 @@ def levels():
     return s1 + s2
 
 
+# ---------------------------------------------------------------- the menu's scene
+
+def menu_scene():
+    """The live scene behind the main menu: a course that bends away, its three discs as a level
+    starts them (a little further along, to sit between the title and the PLAY button), coins spinning and the goal post,
+    seen by a virtual camera that drifts over it. Only pictures: no tags, colliders or bodies."""
+    course = [(0, -2), (0, 9), (4.5, 16), (4.5, 27)]
+    menu_disc = lambda name, x, z: {
+        "name": name, "position": r3([x, DISC_Y, z]),
+        "components": [{"type": "CDiscSkin", "fields": {
+            "Catalog": {"resource": "Skins/DiscSkins"},
+            "Body": {"ref": "MenuScene/Stage/%s/Body" % name, "component": "MeshRenderer"},
+            "Face": {"ref": "MenuScene/Stage/%s/Face" % name, "component": "MeshRenderer"}}}],
+        "children": disc_look()}
+
+    def coin_row(name, x, z, yaw, count=5):
+        coins = []
+        for i in range(count):
+            coins.append({"name": "Coin%d" % i, "position": [0, 0.38, 0.7 * i], "rotation": [0, 15 * i, 0],
+                          "components": [{"type": "CCoin", "fields": {"RotationDeltaDegreePerSec": 120}}],
+                          "children": [{"name": "Face", "rotation": [90, 0, 0], "scale": [0.5, 0.5, 0.5],
+                                        "components": [mesh("Coin", "Coin", shadows=False),
+                                                       {"type": "BlobShadow", "fields": {
+                                                           "Size": 0.7, "Opacity": 0.2, "GroundHeight": LANE_Y}}]}]})
+        return {"name": name, "position": r3([x, 0, z]), "rotation": [0, yaw, 0], "children": coins}
+
+    walls = []
+    for name, pos, scale in (("WallW", [-7.5, 0.25, 12], [0.4, 0.5, 34]), ("WallE", [12, 0.25, 12], [0.4, 0.5, 34])):
+        walls.append({"name": name, "position": pos, "scale": scale, "components": [mesh("Cube", "Wall")]})
+    last = norm(sub(course[-1], course[-2]))
+    goal = (course[-1][0] - last[0] * 2.5, course[-1][1] - last[1] * 2.5)
+    stage = [
+        {"name": "Ground", "position": [2, 0, 12], "scale": [7, 1, 7],
+         "components": [mesh("Plane", "Field", shadows=False)]},
+        # The lane as the levels paint it, written out here: the menu's prefabs stand on their own.
+        dict(lane(), components=[lane()["components"][0], {"type": "PathRibbon", "fields": dict(
+            lane()["components"][1]["fields"], Points=[r3([p[0], 0, p[1]]) for p in course])}]),
+        menu_disc("DiscNear", 0.2, 3.4), menu_disc("DiscLeft", -1.0, 6.8), menu_disc("DiscRight", 1.4, 6.8),
+        coin_row("CoinsA", 0.2, 9.0, 0), coin_row("CoinsB", 3.6, 14.2, round(yaw_of(sub(course[2], course[1])), 2)),
+        coin_row("CoinsC", 4.5, 19.5, 0),
+        {"name": "Goal", "position": r3([goal[0], 0, goal[1]]), "children": goal_look()},
+        {"name": "Bomb", "position": [-4.4, 0.39, 11.5], "scale": [1.3, 1.3, 1.3],
+         "components": [mesh("Sphere", "Bomb")], "children": bomb_look()},
+        {"name": "Focus", "position": [0, 0, 2.5],
+         "components": [{"type": "CMenuCameraDrift", "fields": {"Travel": [1.5, 0, 6.5], "Sway": 1.4,
+                                                                 "TurnDeg": 16, "PeriodSec": 30}}]},
+        {"name": "Camera", "components": [
+            {"type": "VirtualCamera", "fields": {
+                "Priority": 100, "Follow": {"ref": "MenuScene/Stage/Focus"}, "LookAt": {"ref": "MenuScene/Stage/Focus"},
+                "LookAtOffset": [0, 0, 3.0], "PositionDamping": [0.6, 0.6, 0.6], "LookAtDamping": 0.4,
+                "FieldOfView": 50}},
+            {"type": "FollowOffset", "fields": {"Offset": [0, 8.6, -6.6], "Binding": 1}}]},
+    ] + walls
+    write("prefabs/ui/MenuScene.json", prefab({
+        "name": "MenuScene",
+        # Its MenuPanel is set where the scene is placed (prefabs/app/GameRig.json).
+        "components": [{"type": "CMenuBackdrop", "fields": {"Stage": {"ref": "MenuScene/Stage"}}}],
+        "children": [{"name": "Stage", "active": False, "children": stage}]}))
+
+
 if __name__ == "__main__":
     pieces()
+    menu_scene()
     for lv in levels():
         print(lv.name, lv.title)

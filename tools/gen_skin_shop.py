@@ -40,9 +40,13 @@ def raw_image(color="#FFFFFF", texture=None):
     return {"type": "RawImage", "fields": fields}
 
 
-def text(s, size, color="#FFFFFF", style=BOLD, align=CENTER):
-    return {"type": "Text", "fields": {"Text": s, "FontSize": size, "FontStyle": style, "Color": color,
-                                       "Alignment": align, "HorizontalOverflow": 1, "RaycastTarget": False}}
+def text(s, size, color="#FFFFFF", style=BOLD, align=CENTER, font=None):
+    """A label; `font` names one of the game's faces (ui/DiscGameFonts.h): "Display" for titles and
+    buttons, "Clean" for numbers and small print (the default for words that are neither)."""
+    fields = {"Text": s, "FontSize": size, "FontStyle": style, "Color": color,
+              "Alignment": align, "HorizontalOverflow": 1, "RaycastTarget": False}
+    fields = {"Font": font or ("Clean" if not s.isalpha() or style == NORMAL else "Display"), **fields}
+    return {"type": "Text", "fields": fields}
 
 
 def shadow(color, dy):
@@ -73,11 +77,8 @@ def obj(name, components, children=None, active=True, rotation=None):
 
 
 def coin(name, size, pos):
-    """The game's coin: a gold disc with a darker rim and a glint, as on the menu."""
-    return obj(name, [rect((size, size), pos), image("Circle", "#FFC83D")], [
-        obj("Rim", [stretch((-0.28 * size, -0.28 * size)), image("Ring", "#F5A623")]),
-        obj("Shine", [rect((0.22 * size, 0.22 * size), (-0.18 * size, 0.18 * size)), image("Circle", "#FFF3C4")]),
-    ])
+    """The game's coin, the drawn picture the menu and the HUD show (tools/gen_ui_icons.py)."""
+    return obj(name, [rect((size, size), pos), image("UI/Coin", "#FFFFFF")])
 
 
 def chunky_button(name, size, pos, face, base, calls, children, amin=(0.5, 0), pivot=(0.5, 0.5), colors=None):
@@ -106,7 +107,7 @@ def new_skin_hint():
                      button([call("OpenShopAtHint")])]),
         obj("Glow", [rect((112, 112), (74, 0), amin=(0, 0.5)), image("SoftCircle", "#FFF3C4AA")]),
         obj("Picture", [rect((88, 88), (74, 0), amin=(0, 0.5)), raw_image()]),
-        obj("Title", [rect((280, 56), (136, 18), amin=(0, 0.5), pivot=(0, 0.5)), text("NEW SKIN!", 42, align=LEFT),
+        obj("Title", [rect((280, 56), (136, 18), amin=(0, 0.5), pivot=(0, 0.5)), text("NEW SKIN!", 42, align=LEFT, font="Display"),
                       shadow("#B0520099", -4)]),
         obj("Sub", [rect((280, 40), (138, -26), amin=(0, 0.5), pivot=(0, 0.5)),
                     text("You can afford one", 29, "#FFF6E6", NORMAL, LEFT)]),
@@ -142,7 +143,7 @@ def card():
         obj("Plate", [rect((220, 220), (0, 30)), image("Circle", "#E8EDFB")]),
         obj("Picture", [rect((200, 200), (0, 30)), raw_image()]),
         obj("Owned", [rect((280, 60), (0, -112))], [
-            obj("Name", [stretch(), text("Skin", 40, "#1B2A6B")]),
+            obj("Name", [stretch(), text("Skin", 40, "#1B2A6B", font="Clean")]),
         ]),
         obj("Locked", [rect((300, 300))], [lock, price], active=False),
         obj("Worn", [rect((70, 70), (120, 122)), image("Circle", "#34C759")], [
@@ -159,7 +160,7 @@ def tab():
                            "SelectedImage": {"ref": "SkinShop/Panel/Templates/Tab/Selected"}}}], [
         obj("Default", [stretch(), image("RoundedRect", "#FFFFFF2E", SLICED, raycast=True)]),
         obj("Selected", [stretch(), image("RoundedRect", "#FFC83D", SLICED, raycast=True)], active=False),
-        obj("Title", [stretch(), text("Tab", 48), shadow("#0B1E5B66", -4)]),
+        obj("Title", [stretch(), text("Tab", 48, font="Clean"), shadow("#0B1E5B66", -4)]),
     ])
 
 

@@ -2,9 +2,12 @@
 
 #include "platform/core/TypeRegistry.h"
 #include "ui/CHealthUI.h"
+#include "ui/CMenuBackdrop.h"
+#include "ui/CDiscMuteButton.h"
 #include "ui/CProductSpecificGamePlayUI.h"
 #include "ui/CStagedProgressUI.h"
 #include "ui/CStagedUIItem.h"
+#include "ui/DiscGameFonts.h"
 
 void RegisterDiscUiTypes() {
   using platform::TypeRegistry;
@@ -19,4 +22,10 @@ void RegisterDiscUiTypes() {
   TypeRegistry::Register<CStagedUIItem>()
       .Operation("OnStageInCompleted", &CStagedUIItem::OnStageInCompleted)
       .Operation("OnStageCompleted", &CStagedUIItem::OnStageCompleted);
+  // The live scene behind the main menu.
+  TypeRegistry::Register<CMenuBackdrop>();
+  TypeRegistry::Register<CMenuCameraDrift>();
+  TypeRegistry::Register<CDiscMuteButton>().Operation("Toggle", &CDiscMuteButton::Toggle);
+  // The faces the interface's texts name.
+  DefineGameFonts();
 }

@@ -30,7 +30,7 @@ bool IsPicture(const std::string& ext) {
 int Rank(const std::string& ext) {
   if (ext == ".json") return 0;
   if (IsPicture(ext)) return 1;
-  if (ext == ".wav") return 2;
+  if (ext == ".wav" || ext == ".ogg") return 2;
   if (ext == ".xml") return 3;
   if (ext == ".txt") return 4;
   return 5;
@@ -88,7 +88,7 @@ Object* Resources::Get(std::string_view path, Kind kind, std::string& why) {
     if (p.stem().string() != stem || !p.has_extension()) continue;
     std::string ext = Lower(p.extension().string());
     if (kind == Kind::Any && IsPicture(ext)) continue;  // pictures are textures, loaded by LoadTexture
-    if (kind == Kind::Audio && ext != ".wav") continue;
+    if (kind == Kind::Audio && ext != ".wav" && ext != ".ogg") continue;
     matches.push_back(p);
   }
   if (matches.empty()) {
@@ -121,9 +121,9 @@ std::unique_ptr<Object> Resources::Make(const std::filesystem::path& file, const
   }
   const std::string ext = Lower(file.extension().string());
   if (kind == Kind::Text) return std::make_unique<TextAsset>(path, std::move(*bytes));
-  if (ext == ".wav") {
+  if (ext == ".wav" || ext == ".ogg") {
     std::string error;
-    auto clip = AudioClip::FromWav(path, *bytes, &error);
+    auto clip = ext == ".wav" ? AudioClip::FromWav(path, *bytes, &error) : AudioClip::FromOgg(path, *bytes, &error);
     if (!clip) why = "'" + file.string() + "' cannot be played: " + error;
     return clip;
   }

@@ -4,7 +4,7 @@
 //   .png .jpg .jpeg .bmp .tga  Texture (the renderer's readable texture), also entered in the
 //                              texture library (Textures) under its path, so components that
 //                              name textures by key find it
-//   .wav                       AudioClip
+//   .wav .ogg                  AudioClip (an Ogg Vorbis file is decoded whole when loaded)
 //   .json with a "type"        a registered resource type (animation clips…), fields as in scenes
 //   anything else              TextAsset (the bytes, and as text)
 // Resources that are engine objects (sounds, text, typed files) are what {"resource": path} in a

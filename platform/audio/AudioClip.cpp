@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <climits>
+#include <cstdlib>
 #include <stdexcept>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb/stb_vorbis.h>
 
 namespace platform {
 namespace {
@@ -116,6 +121,39 @@ std::unique_ptr<AudioClip> AudioClip::FromWav(std::string name, std::string_view
     }
   }
   return std::make_unique<AudioClip>(std::move(name), static_cast<int>(rate), channels, std::move(out));
+}
+
+std::unique_ptr<AudioClip> AudioClip::FromOgg(std::string name, std::string_view bytes, std::string* error) {
+  if (bytes.size() < 4 || bytes.substr(0, 4) != "OggS") {
+    Fail(error, "not an Ogg file");
+    return nullptr;
+  }
+  if (bytes.size() > static_cast<size_t>(INT_MAX)) {
+    Fail(error, "too large");
+    return nullptr;
+  }
+  int channels = 0, rate = 0;
+  short* decoded = nullptr;
+  int frames = stb_vorbis_decode_memory(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()),
+                                        &channels, &rate, &decoded);
+  if (frames < 0 || decoded == nullptr) {
+    std::free(decoded);
+    Fail(error, "not an Ogg Vorbis stream stb_vorbis can decode");
+    return nullptr;
+  }
+  if (channels != 1 && channels != 2) {
+    std::free(decoded);
+    Fail(error, std::to_string(channels) + " channels (1 or 2 are played)");
+    return nullptr;
+  }
+  if (rate < 1 || rate > 384000) {
+    std::free(decoded);
+    Fail(error, "sample rate " + std::to_string(rate) + " is out of range");
+    return nullptr;
+  }
+  std::vector<int16_t> samples(decoded, decoded + static_cast<size_t>(frames) * static_cast<size_t>(channels));
+  std::free(decoded);
+  return std::make_unique<AudioClip>(std::move(name), rate, channels, std::move(samples));
 }
 
 }  // namespace platform

@@ -29,6 +29,9 @@ class AudioClip final : public Object {
   // A RIFF/WAVE file: PCM of 8, 16, 24 or 32 bits, or 32-bit float; mono or stereo. Nothing (and
   // `error` says why) for anything else.
   static std::unique_ptr<AudioClip> FromWav(std::string name, std::string_view bytes, std::string* error = nullptr);
+  // An Ogg Vorbis file (decoded whole, with stb_vorbis), mono or stereo. Nothing (and `error`
+  // says why) for anything else.
+  static std::unique_ptr<AudioClip> FromOgg(std::string name, std::string_view bytes, std::string* error = nullptr);
   // Float samples in -1..1 (clipped), mono.
   static std::unique_ptr<AudioClip> FromFloats(std::string name, int sample_rate, const std::vector<float>& mono);
 

@@ -24,7 +24,7 @@ AudioSystem* AudioSource::System(bool report) const {
 
 VoiceSettings AudioSource::Settings(float scale, bool loop) const {
   VoiceSettings v;
-  v.volume = volume_ * scale;
+  v.volume = volume_ * scale * AudioSystem::BusVolume(bus_);
   v.pitch = pitch_;
   v.loop = loop;
   v.spatial = spatial_;

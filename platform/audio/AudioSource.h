@@ -11,6 +11,7 @@
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Component.h"
 
 namespace platform {
@@ -28,6 +29,7 @@ class AudioSource final : public Component {
     v("Loop", loop_);
     v("PlayOnAwake", play_on_awake_);
     v("Spatial", spatial_);
+    v("Bus", bus_);
   }
 
   AudioClip* GetClip() const { return clip_.Get(); }
@@ -41,6 +43,14 @@ class AudioSource final : public Component {
   bool GetPlayOnAwake() const { return play_on_awake_; }
   void SetPlayOnAwake(bool play) { play_on_awake_ = play; }
   bool GetSpatial() const { return spatial_; }
+  // Music or sound: the group whose volume (AudioSystem::SetBusVolume) scales this source.
+  AudioBus GetBus() const { return bus_; }
+  void SetBus(AudioBus bus) {
+    bus_ = bus;
+    PushSettings();
+  }
+  // Hands the current volumes to what is playing (after a group's volume changed).
+  void RefreshVolume() { PushSettings(); }
   void SetSpatial(bool spatial) { spatial_ = spatial; }
 
   void Play();
@@ -70,6 +80,7 @@ class AudioSource final : public Component {
   bool loop_ = false;
   bool play_on_awake_ = true;
   bool spatial_ = false;
+  AudioBus bus_ = AudioBus::Sound;
 
   uint64_t serial_ = 0;  // the system the voices below belong to
   VoiceId main_ = 0;

@@ -10,7 +10,19 @@
 namespace platform {
 namespace {
 uint64_t next_serial = 1;
+float bus_volumes[2] = {1.0f, 1.0f};
+uint64_t bus_generation = 0;
+}  // namespace
+
+void AudioSystem::SetBusVolume(AudioBus bus, float volume) {
+  float& v = bus_volumes[static_cast<int>(bus) == 1 ? 1 : 0];
+  volume = std::clamp(volume, 0.0f, 1.0f);
+  if (v == volume) return;
+  v = volume;
+  ++bus_generation;
 }
+
+float AudioSystem::BusVolume(AudioBus bus) { return bus_volumes[static_cast<int>(bus) == 1 ? 1 : 0]; }
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)), serial_(next_serial++) {
   if (!backend_) backend_ = std::make_unique<NullAudioBackend>();
@@ -56,6 +68,11 @@ void AudioSystem::EndFrame(World&) {
   if (AudioListener* l = ActiveListener()) {
     const Transform& t = l->GetTransform();
     backend_->SetListener(t.Position(), t.Forward(), t.Up());
+  }
+  if (bus_generation_ != bus_generation) {
+    bus_generation_ = bus_generation;
+    for (size_t i = 0; i < sources_.size(); ++i)
+      if (AudioSource* s = sources_[i].Get()) s->RefreshVolume();
   }
   backend_->Advance(Time::UnscaledDeltaTime());
   // Indexes: a source never registers during its own Sync, but stay safe against it.

@@ -5,6 +5,7 @@
 //
 //   auto audio = std::make_unique<AudioSystem>(AudioSystem::CreateBackend(AudioBackendChoice::Auto));
 //   world.AddSystem(*audio);
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace platform {
 
 class AudioListener;
 class AudioSource;
+
+// What a source is heard as: each group has a volume of its own (the player's settings).
+enum class AudioBus : int32_t { Sound = 0, Music = 1 };
 
 enum class AudioBackendChoice {
   Auto,    // OpenAL, else null with a message on the diagnostics log
@@ -47,11 +51,17 @@ class AudioSystem final : public FrameSystem {
   void RemoveListener(AudioListener& listener);
   AudioListener* ActiveListener() const;
 
+  // The volume (0..1) every source of the group is multiplied by, for the whole process; a
+  // change reaches sounds already playing at the end of the frame.
+  static void SetBusVolume(AudioBus bus, float volume);
+  static float BusVolume(AudioBus bus);
+
  private:
   std::unique_ptr<AudioBackend> backend_;
   uint64_t serial_;
   std::vector<Ref<AudioSource>> sources_;
   std::vector<Ref<AudioListener>> listeners_;
+  uint64_t bus_generation_ = 0;
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Primitives.h"
+#include "platform/render/ShapeMeshes.h"
 
 namespace platform {
 
@@ -38,6 +39,7 @@ void MeshRenderer::SetMeshKey(const std::string& key) {
   mesh_ = Meshes::Find(key);
   if (!mesh_)
     if (auto primitive = PrimitiveFromName(key)) mesh_ = PrimitiveMesh(*primitive);
+  if (!mesh_) mesh_ = ShapeMesh(key);
 }
 
 std::optional<Bounds> MeshRenderer::LocalBounds() const {

@@ -1,6 +1,7 @@
 #pragma once
 // Draws a mesh at its object's transform with a material. The mesh travels by its key in Meshes;
-// the primitive names ("Cube", "Sphere", ... see Primitives.h) always resolve.
+// the primitive names ("Cube", "Sphere", ... see Primitives.h) and the dressing shapes ("Coin",
+// "GoalNet", ... see ShapeMeshes.h) always resolve.
 #include <memory>
 #include <optional>
 #include <string>

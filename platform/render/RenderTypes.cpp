@@ -3,6 +3,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/MeshBounds.h"
+#include "platform/render/Billboard.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Curve.h"
@@ -11,6 +12,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/PathRibbon.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PostProcessing.h"
 #include "platform/storage/EnumNames.h"
@@ -36,6 +38,8 @@ void RegisterRenderTypes() {
   TypeRegistry::Register<ShotSelector>();
   TypeRegistry::Register<FollowOffset>();
   TypeRegistry::Register<PerlinNoise>();
+  TypeRegistry::Register<PathRibbon>();
+  TypeRegistry::Register<Billboard>();
   RegisterCurveWrapModeNames();
   // Material files name or number these; a number that is no kind is refused with its file.
   EnumNames::Register("Material", "Shader", {"Lit", "Unlit", "SkyGradient", "SkyTexture"});

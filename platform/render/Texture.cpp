@@ -207,26 +207,36 @@ std::shared_ptr<Texture> WhiteTexture() {
 }
 
 namespace {
-// A white round spot whose alpha is 1 up to `inner` of the radius and falls smoothly to 0 at it.
-std::shared_ptr<Texture> RoundSpot(const char* name, float inner) {
+// A white round spot of `size` pixels whose alpha at each radius (0 middle, 1 rim) is alpha(r).
+template <class Alpha>
+std::shared_ptr<Texture> RoundSpot(const char* name, int size, Alpha alpha) {
   if (auto t = Textures::Find(name)) return t;
-  constexpr int kSize = 64;
-  auto t = std::make_shared<Texture>(kSize, kSize, TextureFormat::RGBA32, true, name);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
-      float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
-      float r = std::sqrt(dx * dx + dy * dy);
-      float a = std::clamp((1.0f - r) / (1.0f - inner), 0.0f, 1.0f);
-      t->SetPixel(x, y, {1, 1, 1, a * a * (3 - 2 * a)});
+  auto t = std::make_shared<Texture>(size, size, TextureFormat::RGBA32, true, name);
+  const float n = static_cast<float>(size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float dx = (static_cast<float>(x) + 0.5f) / n * 2.0f - 1.0f;
+      float dy = (static_cast<float>(y) + 0.5f) / n * 2.0f - 1.0f;
+      t->SetPixel(x, y, {1, 1, 1, alpha(std::sqrt(dx * dx + dy * dy))});
     }
   t->SetWrap(TextureWrap::Clamp);
   Textures::Add(name, t);
   return t;
 }
+float Smooth(float a) { return a * a * (3 - 2 * a); }
 }  // namespace
 
-std::shared_ptr<Texture> SoftSpotTexture() { return RoundSpot("Default-Particle", 0.0f); }
-std::shared_ptr<Texture> BlobShadowTexture() { return RoundSpot("Default-BlobShadow", 0.55f); }
+// Full in the middle, falling smoothly to nothing at the rim.
+std::shared_ptr<Texture> SoftSpotTexture() {
+  return RoundSpot("Default-Particle", 64, [](float r) { return Smooth(std::clamp(1.0f - r, 0.0f, 1.0f)); });
+}
+// A contact shadow: full under the object's middle, then a long Gaussian fall to nothing, drawn
+// at 128 pixels so its 8-bit steps never show as rings.
+std::shared_ptr<Texture> BlobShadowTexture() {
+  return RoundSpot("Default-BlobShadow", 128, [](float r) {
+    float k = std::max(r - 0.45f, 0.0f) / 0.25f;
+    return std::exp(-k * k) * Smooth(std::clamp((1.0f - r) / 0.15f, 0.0f, 1.0f));
+  });
+}
 
 }  // namespace platform

@@ -82,7 +82,7 @@ class Texture final : public Asset {
 using Textures = AssetLibrary<Texture>;
 
 // Built-in textures, registered in Textures on first use: "White", "Default-Particle" (a soft
-// round spot) and "Default-BlobShadow" (a round shadow, dark to 55 % of its radius, then fading).
+// round spot) and "Default-BlobShadow" (a round shadow, dark to 45 % of its radius, then a Gaussian fall).
 std::shared_ptr<Texture> WhiteTexture();
 std::shared_ptr<Texture> SoftSpotTexture();
 std::shared_ptr<Texture> BlobShadowTexture();

@@ -5,6 +5,7 @@ namespace platform::ui {
 void Button::Click() {
   if (!IsActiveAndEnabled() || !IsInteractable()) return;
   ++clicks_;
+  NotifyClickListener();
   on_click_.Invoke(*this, "OnClick");
 }
 

@@ -141,9 +141,24 @@ std::shared_ptr<Font> Font::BuiltIn() {
 }
 
 int Font::FindGlyph(uint32_t codepoint) const {
-  if (builtin_) return codepoint >= 32 && codepoint <= 126 ? static_cast<int>(codepoint) : kMissingGlyph;
-  int g = stbtt_FindGlyphIndex(info_.get(), static_cast<int>(codepoint));
-  return g == 0 ? kMissingGlyph : g;
+  int g = kMissingGlyph;
+  if (builtin_) {
+    if (codepoint >= 32 && codepoint <= 126) g = static_cast<int>(codepoint);
+  } else if (int found = stbtt_FindGlyphIndex(info_.get(), static_cast<int>(codepoint)); found != 0) {
+    g = found;
+  }
+  if (g == kMissingGlyph && fallback_) {
+    int f = fallback_->FindGlyph(codepoint);
+    if (f != kMissingGlyph && f < kFallbackGlyphBase) return kFallbackGlyphBase + f;
+  }
+  return g;
+}
+
+bool Font::HasPostScriptOutlines() const { return info_ && info_->cff.size > 0; }
+
+void Font::SetFallback(std::shared_ptr<Font> fallback) {
+  if (fallback.get() == this) fallback.reset();
+  fallback_ = std::move(fallback);
 }
 
 void Font::MeasureBox(GlyphInfo& g) const {
@@ -169,7 +184,13 @@ GlyphInfo& Font::Glyph(int glyph) {
   if (it != glyphs_.end()) return it->second;
   GlyphInfo g;
   g.glyph = glyph;
-  if (glyph == kMissingGlyph) {
+  if (glyph >= kFallbackGlyphBase && fallback_) {
+    // The fallback's measures (em units, so they fit any font); drawn by the fallback.
+    g = fallback_->Glyph(glyph - kFallbackGlyphBase);
+    g.glyph = glyph;
+    g.rastered = false;
+    g.slot = {};
+  } else if (glyph == kMissingGlyph) {
     MeasureBox(g);
   } else if (builtin_) {
     MeasureBuiltIn(static_cast<uint32_t>(glyph), g);
@@ -194,6 +215,7 @@ GlyphInfo& Font::Glyph(int glyph) {
 
 float Font::Kerning(int left, int right) const {
   if (builtin_ || left == kMissingGlyph || right == kMissingGlyph) return 0.0f;
+  if (left >= kFallbackGlyphBase || right >= kFallbackGlyphBase) return 0.0f;
   return static_cast<float>(stbtt_GetGlyphKernAdvance(info_.get(), left, right)) * em_scale_;
 }
 
@@ -201,6 +223,15 @@ bool Font::Rasterize(GlyphInfo& g, GlyphAtlas& atlas) {
   if (!g.has_shape) return false;
   if (g.rastered) return g.slot.w > 0;
   g.rastered = true;
+  if (g.glyph >= kFallbackGlyphBase) {
+    if (!fallback_) return false;
+    GlyphInfo& f = fallback_->Glyph(g.glyph - kFallbackGlyphBase);
+    if (!fallback_->Rasterize(f, atlas)) return false;
+    g.lo = f.lo;
+    g.hi = f.hi;
+    g.slot = f.slot;
+    return g.slot.w > 0;
+  }
   int w = static_cast<int>(std::lround((g.hi.x - g.lo.x) * kSdfEm));
   int h = static_cast<int>(std::lround((g.hi.y - g.lo.y) * kSdfEm));
   const uint8_t* pixels = nullptr;

@@ -5,7 +5,9 @@
 //
 // Fonts come from TrueType/OpenType files read with stb_truetype, or from the built-in stroke
 // font (printable ASCII drawn from line segments) that stands in when no font file can be read.
-// A code point the font lacks is drawn as a hollow box; FontLibrary reports it once.
+// A code point the font lacks comes from its fallback font, when it has one that holds it
+// (FontLibrary gives a named face the default font as fallback); otherwise it is drawn as a
+// hollow box and FontLibrary reports it once.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,6 +35,8 @@ struct GlyphInfo {
 class Font {
  public:
   static constexpr int kMissingGlyph = -1;
+  // Glyph numbers from here on are the fallback font's glyphs (minus this), drawn by it.
+  static constexpr int kFallbackGlyphBase = 1 << 24;
   // Distance fields are made at this many pixels to the em, with this many pixels of spread.
   static constexpr float kSdfEm = 48.0f;
   static constexpr int kSdfPadding = 6;
@@ -48,6 +52,9 @@ class Font {
   const std::string& Name() const { return name_; }
   const std::string& File() const { return file_; }
   bool IsBuiltIn() const { return builtin_; }
+  // PostScript (CFF) outlines, as in most .otf files: stb_truetype's distance fields of these come
+  // out broken, so faces pass them over.
+  bool HasPostScriptOutlines() const;
 
   float Ascent() const { return ascent_; }    // em, positive
   float Descent() const { return descent_; }  // em, negative
@@ -63,6 +70,10 @@ class Font {
   bool Rasterize(GlyphInfo& g, GlyphAtlas& atlas);
   // Forgets atlas slots (after the atlas was reset).
   void ForgetRasters();
+  // Where code points this font lacks are looked for; nullptr (the default) for none. A font is
+  // never its own fallback, and a fallback's own fallback is not followed.
+  void SetFallback(std::shared_ptr<Font> fallback);
+  const std::shared_ptr<Font>& Fallback() const { return fallback_; }
 
  private:
   Font() = default;
@@ -79,6 +90,7 @@ class Font {
   float descent_ = -0.2f;
   float line_gap_ = 0.0f;
   std::unordered_map<int, GlyphInfo> glyphs_;
+  std::shared_ptr<Font> fallback_;
   std::vector<uint8_t> scratch_;
 };
 

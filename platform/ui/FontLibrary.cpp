@@ -22,6 +22,8 @@ struct State {
   std::set<std::pair<const Font*, uint32_t>> reported_glyphs;
   std::shared_ptr<Font> builtin;
   std::string default_file;
+  std::map<std::string, std::vector<std::string>, std::less<>> faces;
+  std::set<std::string, std::less<>> reported_faces;
   bool use_fontconfig = true;
   bool reported_builtin = false;
   bool reported_fontconfig = false;
@@ -52,25 +54,62 @@ std::shared_ptr<Font> LoadOnce(const std::string& path, const char* what) {
 }  // namespace
 
 #if !defined(__EMSCRIPTEN__)
-std::string FontLibrary::Match(std::string_view pattern) {
-  if (!FcInit()) return "";
+namespace {
+
+// fontconfig's best font for a pattern (the caller destroys it), or nullptr.
+FcPattern* BestMatch(std::string_view pattern) {
+  if (!FcInit()) return nullptr;
   std::string pat(pattern);
   FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pat.c_str()));
-  if (p == nullptr) return "";
+  if (p == nullptr) return nullptr;
   FcConfigSubstitute(nullptr, p, FcMatchPattern);
   FcDefaultSubstitute(p);
   FcResult result = FcResultNoMatch;
   FcPattern* match = FcFontMatch(nullptr, p, &result);
-  std::string file;
-  if (match != nullptr) {
-    FcChar8* f = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &f) == FcResultMatch && f != nullptr) file = reinterpret_cast<char*>(f);
-    FcPatternDestroy(match);
-  }
   FcPatternDestroy(p);
+  return match;
+}
+
+}  // namespace
+
+std::string FontLibrary::Match(std::string_view pattern) {
+  FcPattern* match = BestMatch(pattern);
+  if (match == nullptr) return "";
+  std::string file;
+  FcChar8* f = nullptr;
+  if (FcPatternGetString(match, FC_FILE, 0, &f) == FcResultMatch && f != nullptr) file = reinterpret_cast<char*>(f);
+  FcPatternDestroy(match);
   return file;
 }
+
+std::string FontLibrary::MatchFamily(std::string_view pattern) {
+  FcPattern* match = BestMatch(pattern);
+  if (match == nullptr) return "";
+  const std::string want(pattern.substr(0, pattern.find(':')));
+  std::string file;
+  bool same = false;
+  FcChar8* family = nullptr;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch && family != nullptr; ++i)
+    if (FcStrCmpIgnoreCase(family, reinterpret_cast<const FcChar8*>(want.c_str())) == 0) same = true;
+  FcChar8* f = nullptr;
+  if (same && FcPatternGetString(match, FC_FILE, 0, &f) == FcResultMatch && f != nullptr) file = reinterpret_cast<char*>(f);
+  FcPatternDestroy(match);
+  return file;
+}
+
 #endif
+
+void FontLibrary::DefineFace(std::string name, std::vector<std::string> patterns) {
+  State& s = S();
+  s.faces[std::move(name)] = std::move(patterns);
+  s.by_key.clear();
+  ++s.generation;
+}
+
+bool FontLibrary::IsFace(std::string_view name) {
+  const State& s = S();
+  return s.faces.find(name) != s.faces.end();
+}
 
 std::shared_ptr<Font> FontLibrary::Get(std::string_view file, bool bold) {
   State& s = S();
@@ -79,6 +118,34 @@ std::shared_ptr<Font> FontLibrary::Get(std::string_view file, bool bold) {
   if (it != s.by_key.end()) return it->second;
 
   std::shared_ptr<Font> f;
+  if (auto face = s.faces.find(file); face != s.faces.end()) {
+    if (s.use_fontconfig)
+      for (const std::string& pattern : face->second) {
+        std::string match = MatchFamily(pattern);
+        if (!match.empty()) f = LoadOnce(match, "a face's font");
+        if (f && f->HasPostScriptOutlines()) {
+          if (s.reported_faces.insert(match).second)
+            Log::DiagWarning("font: '" + match + "' has PostScript outlines, which are not drawn well; face '" +
+                             face->first + "' tries its next font");
+          f.reset();
+        }
+        if (f) break;
+      }
+    std::shared_ptr<Font> fallback = Get("", bold);
+    if (!f) {
+      if (s.reported_faces.insert(face->first).second) {
+        std::string list;
+        for (const std::string& pattern : face->second) list += (list.empty() ? "" : ", ") + pattern;
+        Log::DiagWarning(fmt::format("font: none of the fonts of the face '{}' ({}) is installed; its texts use {}",
+                                     face->first, list, fallback->Name()));
+      }
+      f = fallback;
+    } else if (f != fallback && !f->Fallback()) {
+      f->SetFallback(fallback);
+    }
+    s.by_key.emplace(std::move(key), f);
+    return f;
+  }
   if (!file.empty()) f = LoadOnce(std::string(file), "the text's font file");
   if (!f && !s.default_file.empty()) f = LoadOnce(s.default_file, "the default font file");
   if (!f && s.use_fontconfig) {
@@ -137,6 +204,8 @@ void FontLibrary::Reset() {
   s.reported_glyphs.clear();
   s.builtin.reset();
   s.default_file.clear();
+  s.faces.clear();
+  s.reported_faces.clear();
   s.use_fontconfig = true;
   s.reported_builtin = false;
   s.reported_fontconfig = false;

@@ -1,5 +1,7 @@
 #include "platform/ui/Toggle.h"
 
+#include "platform/ui/Button.h"
+
 namespace platform::ui {
 
 void Toggle::Awake() {
@@ -29,7 +31,10 @@ void Toggle::SetIsOn(bool on) {
 
 void Toggle::OnPointerUp(const PointerEvent& e, bool over) {
   Selectable::OnPointerUp(e, over);
-  if (over && IsActiveAndEnabled() && IsInteractable()) SetIsOn(!is_on_);
+  if (over && IsActiveAndEnabled() && IsInteractable()) {
+    Button::NotifyClickListener();
+    SetIsOn(!is_on_);
+  }
 }
 
 void Toggle::RefreshVisual(bool groups_interactable) {

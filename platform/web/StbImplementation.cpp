@@ -8,3 +8,5 @@
 #include <stb/stb_truetype.h>
 #define STB_PERLIN_IMPLEMENTATION
 #include <stb/stb_perlin.h>
+// stb_vorbis.h is the whole decoder; without STB_VORBIS_HEADER_ONLY it compiles here.
+#include <stb/stb_vorbis.h>

@@ -4,6 +4,7 @@
 namespace platform::web {
 
 inline constexpr const char* kAssetsFolder = "/assets";
+inline constexpr const char* kFontFolder = "/fonts";
 inline constexpr const char* kFontFile = "/fonts/DejaVuSans.ttf";
 inline constexpr const char* kBoldFontFile = "/fonts/DejaVuSans-Bold.ttf";
 inline constexpr const char* kDataFolder = "/data";

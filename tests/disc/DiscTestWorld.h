@@ -102,6 +102,13 @@ struct LevelPlan {
   std::function<void(platform::World&, platform::SceneObject& root)> extra;
 };
 
+// A level whose other discs stand far ahead, so a throw never touches them.
+inline LevelPlan OpenLevel() {
+  LevelPlan plan;
+  plan.spawn_points = {{0.0f, kDiscY, 0.0f}, {-1.0f, kDiscY, 14.0f}, {1.0f, kDiscY, 14.0f}};
+  return plan;
+}
+
 class DiscWorld {
  public:
   explicit DiscWorld(DiscFeel feel = {}, uint64_t seed = 7) : world_(std::make_unique<platform::FixedClock>(kFrame)) {

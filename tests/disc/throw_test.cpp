@@ -13,13 +13,6 @@ float LineLength(CLineRenderer& line) {
   return glm::distance(r.GetPosition(0), r.GetPosition(1));
 }
 
-// A level whose other discs stand far ahead, so a throw never touches them.
-LevelPlan OpenLevel() {
-  LevelPlan plan;
-  plan.spawn_points = {{0.0f, kDiscY, 0.0f}, {-1.0f, kDiscY, 14.0f}, {1.0f, kDiscY, 14.0f}};
-  return plan;
-}
-
 }  // namespace
 
 // The launch velocity is ten times the pull (capped at 1 m), opposite to it, reached exactly in

@@ -102,8 +102,10 @@ struct Probe {
   unsigned color;
 };
 constexpr Probe kPlayButton{"the green play button", 540 - 280, 430, 0x34C759};
-constexpr Probe kMenuBackdrop{"the menu's blue backdrop", 1040, 1150, 0x2F6BFF};
-constexpr Probe kHudCoin{"the HUD's gold coin", 807, 1805, 0xFFC83D};
+// The menu shows a live 3D scene behind it: its own mark is the round blue sound button (below
+// the speaker picture); the HUD's coin is the drawn coin picture, gold where the probe falls.
+constexpr Probe kMenuBackdrop{"the menu's blue sound button", 100, 1752, 0x3B7BFF};
+constexpr Probe kHudCoin{"the HUD's gold coin", 807, 1805, 0xFFD96B};
 constexpr Probe kFailCard{"the white card of the fail panel", 140, 1500, 0xFFFFFF};
 constexpr Probe kRestartButton{"the green restart button", 540 - 280, 330, 0x34C759};
 constexpr Probe kNextButton{"the blue next button", 540 - 200, 330, 0x3B82F6};
@@ -586,3 +588,37 @@ TEST_F(AppRoad, TheBonusRoundsIntroStartsFromItsLevelData) {
 }
 
 }  // namespace
+
+// The menu stands over a live scene of the game: a course seen through a drifting camera (two
+// moments of the menu differ behind the interface, which itself stays put), with a camera from
+// the very first frame; PLAY hands the view to the level's own rig.
+TEST_F(AppRoad, TheMenuShowsALiveCourseAndPlayHandsTheViewToTheLevel) {
+  std::ostringstream script;
+  script << "0.6 screenshot " << Shot("live-a") << "\n"
+         << "3.0 screenshot " << Shot("live-b") << "\n"
+         << "3.1 click Canvas/MainMenu/PlayButton/Face\n"
+         << "5.0 screenshot " << Shot("live-play") << "\n"
+         << "5.1 quit\n";
+  GameRun run = PlayWith(fs::path(DP_SOURCE_DIR) / "assets", "live", script.str(), 1);
+  ASSERT_EQ(run.exit_code, 0) << run.log;
+  EXPECT_EQ(run.log.find("no enabled camera"), std::string::npos) << run.log;
+  ExpectShown("live-a", {kPlayButton, kMenuBackdrop});
+  ExpectShown("live-b", {kPlayButton, kMenuBackdrop});
+  ExpectShown("live-play", {kHudCoin}, {kPlayButton, kMenuBackdrop});
+  Picture a(Shot("live-a")), b(Shot("live-b"));
+  ASSERT_TRUE(a.Loaded() && b.Loaded());
+  // Between the tagline and the play button: the scene moved there, and it is no flat colour.
+  int moved = 0, samples = 0;
+  Rgb first = a.At(60, 700);
+  bool varied = false;
+  for (float y = 620; y < 1020; y += 20)
+    for (float x = 30; x < 1060; x += 30) {
+      ++samples;
+      if (!Near(a.At(x, y), b.At(x, y), 6)) ++moved;
+      if (!Near(a.At(x, y), first, 20)) varied = true;
+    }
+  EXPECT_GT(moved, samples / 4) << "the menu's scene stands still";
+  EXPECT_TRUE(varied) << "the menu's backdrop is one flat colour";
+  // The interface over it does not move: the play button's face is the same in both.
+  EXPECT_TRUE(Near(a.At(540, 430), b.At(540, 430), 2));
+}

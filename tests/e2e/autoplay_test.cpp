@@ -278,8 +278,10 @@ TEST(ScriptedThrows, APassPaysItsGradeAndThreeMissesLoseTheLevel) {
   // The Very Good banner shows in the grade colour (#FFE45C) over the course; the fail screen's
   // card is white where the course was mint.
   // (A half-size screen keeps the software renderer quick; rows are of the 540 x 960 picture.)
-  EXPECT_GT(CountColour(dir / "pass.png", 190, 350, 0xFF, 0xE4, 0x5C, 24), 500);
-  EXPECT_LT(CountColour(dir / "missed.png", 190, 350, 0xFF, 0xE4, 0x5C, 24), 125);
+  // The tolerance is tight: the lit gold coins in the same rows come within 8 of the grade colour
+  // (the banner's fill is the colour itself: about 1,400 pixels at 6, the coins' about 10).
+  EXPECT_GT(CountColour(dir / "pass.png", 190, 350, 0xFF, 0xE4, 0x5C, 6), 500);
+  EXPECT_LT(CountColour(dir / "missed.png", 190, 350, 0xFF, 0xE4, 0x5C, 6), 125);
   EXPECT_GT(CountColour(dir / "fail.png", 110, 310, 0xFF, 0xFF, 0xFF, 6), 25000);
 }
 
