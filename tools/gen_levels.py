@@ -251,27 +251,30 @@ def pieces():
         "name": "CameraRig", "tag": "CMCamera",
         "components": [{"type": "ShotSelector"}],
         "children": [{"name": "VirtualCamera", "components": [
-            {"type": "VirtualCamera", "fields": {"Priority": 10, "PositionDamping": [0.45, 0.45, 0.45],
-                                                  "LookAtDamping": 0.3, "FieldOfView": 52}},
+            {"type": "VirtualCamera", "fields": {"Priority": 10, "PositionDamping": [0, 0, 0],
+                                                  "LookAtDamping": 0, "FieldOfView": 52}},
             {"type": "FollowOffset", "fields": {"Offset": [0, 9.0, -5.2], "Binding": 1}},
             {"type": "PerlinNoise", "enabled": False, "fields": {"AmplitudeGain": 0, "FrequencyGain": 1}}]}]}))
 
-    def line(name, start, end, w0, w1):
+    def line(name, start, end, w0, w1, lift=0.02):
         return {"name": name, "layer": "Effects", "components": [
             {"type": "LineRenderer", "fields": {"StartWidth": w0, "EndWidth": w1, "StartColor": start,
                                                  "EndColor": end, "Alignment": 1}},
             {"type": "CLineRenderer", "fields": {"RenderElement": {"ref": "AimNet/" + name, "component": "LineRenderer"},
-                                                  "StartWidth": w0, "EndWidth": w1, "Offset": [0, 0.02, 0]}}]}
+                                                  "StartWidth": w0, "EndWidth": w1, "Offset": [0, lift, 0]}}]}
     write("prefabs/disc/AimNet.json", prefab({
         "name": "AimNet",
         "components": [{"type": "CNetController", "fields": {
             "TargetLineRenderer": {"ref": "AimNet/TargetLine", "component": "CLineRenderer"},
             "AimLineRenderer": {"ref": "AimNet/AimLine", "component": "CLineRenderer"},
             "ForceLineRenderer": {"ref": "AimNet/ForceLine", "component": "CLineRenderer"},
-            "AnimationCurve": {"Keys": [{"Time": 0, "Value": 1}, {"Time": 1, "Value": 0.35}]}}}],
-        "children": [line("TargetLine", "#FFE066E6", "#FFE066E6", 0.09, 0.09),
-                     line("AimLine", "#FFFFFFF0", "#FFFFFF30", 0.14, 0.05),
-                     line("ForceLine", "#FF5C7AF0", "#FF5C7AC0", 0.22, 0.08)]}))
+            "AnimationCurve": {"Keys": [{"Time": 0, "Value": 1}, {"Time": 1, "Value": 0.35}]},
+            "StopMarkerRenderer": {"ref": "AimNet/StopMarker", "component": "CLineRenderer"}}}],
+        # The line to cross is green, as the fail card says; the aim line runs to the stop ring.
+        "children": [line("TargetLine", "#34D399F0", "#34D399F0", 0.11, 0.11),
+                     line("AimLine", "#FFFFFFF0", "#FFFFFF70", 0.16, 0.09),
+                     line("ForceLine", "#FF5C7AF0", "#FF5C7AC0", 0.22, 0.08),
+                     line("StopMarker", "#FFD640F2", "#FFD640F2", 0.08, 0.08, lift=0.025)]}))
 
 
 # ---------------------------------------------------------------- levels
