@@ -3,8 +3,13 @@
 // out of its card.
 #include <gtest/gtest.h>
 
+#include "platform/core/Input.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "tests/app/AppTestWorld.h"
 #include "ui/CScreenFader.h"
 
@@ -88,6 +93,47 @@ TEST_F(ScreenFader, AResultDimsTheCourseAndARestartInPlaceFadesThroughItsCard) {
   EXPECT_EQ(w.LevelObject("Level01").shows, shows + 2) << "shown by the restart and by the start, no more";
   EXPECT_EQ(Starts(), 2);
   EXPECT_TRUE(cover->ActiveSelf()) << "the level comes out from under the cover";
+}
+
+// Through the real pointer: a tap while the cover shows reaches no button under it.
+TEST_F(ScreenFader, ATapDuringAFadeLandsNowhere) {
+  using namespace platform::ui;
+  platform::Input::SetScreen({1080, 1920});
+  UiSystem ui;
+  platform::World& world = w.World();
+  world.AddSystem(ui);
+  // The fader on a canvas above a screen with a button in the middle.
+  platform::SceneObject& fader_root = fader->GetSceneObject();
+  fader_root.AddComponent<Canvas>().SetSortingOrder(60);
+  RectTransform& cover_rect = cover->AddComponent<RectTransform>();
+  cover_rect.SetAnchorMin({0, 0});
+  cover_rect.SetAnchorMax({1, 1});
+  cover_rect.SetSizeDelta({0, 0});
+  platform::SceneObject& screen = world.CreateObject("Screen");
+  screen.AddComponent<Canvas>();
+  platform::SceneObject& button_object = world.CreateObject("Button", &screen);
+  button_object.AddComponent<RectTransform>().SetSizeDelta({400, 200});
+  button_object.AddComponent<Image>();
+  Button& button = button_object.AddComponent<Button>();
+  const auto tap = [&] {
+    platform::Input::QueuePress(glm::vec2{540, 960});
+    platform::Input::QueueRelease(glm::vec2{540, 960});
+    w.Step();
+  };
+  tap();
+  ASSERT_EQ(button.ClickCount(), 1) << "the button takes taps while nothing fades";
+
+  w.App().StartPlay();
+  tap();  // while the cover rises
+  EXPECT_EQ(button.ClickCount(), 1);
+  w.StepUntil(EAppState::StartLevel, 4);
+  tap();  // while the new screen is revealed
+  EXPECT_EQ(button.ClickCount(), 1);
+  w.Step(3);
+  ASSERT_FALSE(cover->ActiveSelf());
+  tap();
+  EXPECT_EQ(button.ClickCount(), 2) << "once clear, taps land again";
+  world.RemoveSystem(ui);
 }
 
 }  // namespace
