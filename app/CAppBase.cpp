@@ -196,6 +196,7 @@ void CAppBase::OnNextLevelWithWithMultipliedCoinClicked() {
 }
 
 void CAppBase::PassLevel() {
+  if (DeferredToFader(&CAppBase::PassLevel)) return;
   if (CAnalyticsManager* a = Analytics()) a->OnLevelSkipped();
   EndLevelImmadiate();
   OnNextLevelClicked();
