@@ -13,6 +13,7 @@
 #include "services/CAnalyticsManager.h"
 #include "services/CTextManager.h"
 #include "ui/CGameplayUIBase.h"
+#include "ui/CScreenFader.h"
 
 namespace {
 
@@ -44,6 +45,14 @@ void CAppBase::Awake() {
 bool CAppBase::LoadedByRestart() {
   const CSceneManagerBase* sm = CSceneManagerBase::Instance.Get();
   return sm && sm->GetShouldStartGamePlayImmediate();
+}
+
+bool CAppBase::DeferredToFader(void (CAppBase::*step)()) {
+  CScreenFader* fader = CScreenFader::Instance.Get();
+  if (!fader || fader->IsRunningStep()) return false;
+  return fader->FadeOutThen([app = platform::Ref<CAppBase>(this), step] {
+    if (CAppBase* a = app.Get()) (a->*step)();
+  });
 }
 
 int CAppBase::GetScore() {
@@ -149,23 +158,32 @@ void CAppBase::DisplayGameResult() {
 // ---- Buttons ----
 
 void CAppBase::StartPlay() {
+  if (DeferredToFader(&CAppBase::StartPlay)) return;
   AppState = EAppState::StartLevel;
   if (CGameplayUIBase* ui = GameplayUI.Get()) ui->ShowGamePlayUIs();
 }
 
+void CAppBase::OnRestartClicked() {
+  if (DeferredToFader(&CAppBase::OnRestartClicked)) return;
+  RestartLevel();
+}
+
 void CAppBase::OnNextLevelClicked() {
+  if (DeferredToFader(&CAppBase::OnNextLevelClicked)) return;
   if (CLevelManagerBase* lm = LevelManager.Get()) lm->NextLevel();
   AppState = EAppState::MainMenu;
   if (CGameManagerBase* gm = GameManager.Get()) gm->ReturnedToMainMenu();
 }
 
 void CAppBase::QuitToMainMenu() {
+  if (DeferredToFader(&CAppBase::QuitToMainMenu)) return;
   EndLevelImmadiate();
   AppState = EAppState::MainMenu;
   if (CGameManagerBase* gm = GameManager.Get()) gm->ReturnedToMainMenu();
 }
 
 void CAppBase::OnNextLevelWithWithMultipliedCoinClicked() {
+  if (DeferredToFader(&CAppBase::OnNextLevelWithWithMultipliedCoinClicked)) return;
   if (CLevelManagerBase* lm = LevelManager.Get()) lm->NextLevel();
   CGameManagerBase* gm = GameManager.Get();
   if (CUserPersistentData* ud = UserPersistentData.Get(); ud && gm) {
@@ -178,6 +196,7 @@ void CAppBase::OnNextLevelWithWithMultipliedCoinClicked() {
 }
 
 void CAppBase::PassLevel() {
+  if (DeferredToFader(&CAppBase::PassLevel)) return;
   if (CAnalyticsManager* a = Analytics()) a->OnLevelSkipped();
   EndLevelImmadiate();
   OnNextLevelClicked();
@@ -203,6 +222,11 @@ void CAppBase::ChangeNextLevel() {
   } else if (Input::GetKeyDown(Key::B)) {
     lm->ChangeLevelInScene(in_scene - 1 < 0 ? max - 1 : in_scene - 1);
   }
+}
+
+void CAppBase::LoadLevelAndPlay() {
+  if (CLevelManagerBase* lm = LevelManager.Get()) lm->LoadLevel();
+  StartPlay();
 }
 
 // ---- The state machine ----
@@ -235,9 +259,8 @@ void CAppBase::AppStateMachine() {
           platform::Log::DiagError("CAppBase: a restart needs the scene reloaded but there is no scene manager");
           AppState = EAppState::MainMenu;
         }
-      } else {
-        lm->LoadLevel();
-        StartPlay();
+      } else if (!DeferredToFader(&CAppBase::LoadLevelAndPlay)) {
+        LoadLevelAndPlay();
       }
       break;
     }

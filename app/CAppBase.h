@@ -35,7 +35,7 @@ class CAppBase : public platform::Component {
   void Update() override { AppStateMachine(); }
 
   // Bound to interface buttons.
-  virtual void OnRestartClicked() { RestartLevel(); }
+  virtual void OnRestartClicked();
   virtual void OnNextLevelWithWithMultipliedCoinClicked();
   virtual void OnNextLevelClicked();
   virtual void OnWatchVideoAndGetRewardClicked() {}
@@ -73,6 +73,10 @@ class CAppBase : public platform::Component {
  private:
   // Whether the scene manager says this scene was loaded by a restart.
   static bool LoadedByRestart();
+  // Hands `step` to the scene's screen fader, which runs it once the old screen is covered; false
+  // (run it now) without a live fader or from inside such a step.
+  bool DeferredToFader(void (CAppBase::*step)());
+  void LoadLevelAndPlay();
 };
 
 inline platform::Ref<CAppBase> CAppBase::Instance;

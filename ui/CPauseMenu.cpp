@@ -5,10 +5,15 @@
 #include "platform/core/Input.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "ui/CScreenFader.h"
 
 namespace {
 void Show(const platform::Ref<platform::SceneObject>& o, bool shown) {
   if (platform::SceneObject* obj = o.Get()) obj->SetActive(shown);
+}
+bool FaderWaiting() {
+  const CScreenFader* f = CScreenFader::Instance.Get();
+  return f && f->IsWaiting();
 }
 }  // namespace
 
@@ -56,14 +61,16 @@ void CPauseMenu::SetPaused(bool paused) {
 
 void CPauseMenu::OnResumeClicked() { SetPaused(false); }
 
+// Behind a screen fade the level stays paused until the step runs (Update lets go then), so
+// nothing of play moves under the fade.
 void CPauseMenu::OnRestartClicked() {
-  SetPaused(false);
   if (CAppBase* app = CAppBase::Instance.Get()) app->OnRestartClicked();
+  if (!FaderWaiting()) SetPaused(false);
 }
 
 void CPauseMenu::OnQuitLevelClicked() {
-  SetPaused(false);
   if (CAppBase* app = CAppBase::Instance.Get()) app->QuitToMainMenu();
+  if (!FaderWaiting()) SetPaused(false);
 }
 
 void CPauseMenu::OnQuitGameClicked() {

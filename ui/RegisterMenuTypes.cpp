@@ -10,6 +10,7 @@
 #include "ui/CObjectButtonAttacher.h"
 #include "ui/CObjectGUI.h"
 #include "ui/CPauseMenu.h"
+#include "ui/CScreenFader.h"
 #include "ui/CScrollView.h"
 #include "ui/CShowcasedScrollview.h"
 #include "ui/CSkinCard.h"
@@ -59,4 +60,7 @@ void RegisterMenuTypes() {
       .Operation("OnQuitLevelClicked", &CPauseMenu::OnQuitLevelClicked)
       .Operation("OnQuitGameClicked", &CPauseMenu::OnQuitGameClicked)
       .Operation("OnStayClicked", &CPauseMenu::OnStayClicked);
+
+  // Fades every change of screen instead of cutting.
+  TypeRegistry::Register<CScreenFader>();
 }

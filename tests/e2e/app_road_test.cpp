@@ -178,6 +178,8 @@ constexpr unsigned kSeed = 4;
 
 TEST_F(AppRoad, MenuPlayResultRestartAndNextAcrossScenesAndTwoRuns) {
   std::ostringstream first;
+  // A tap that changes the screen runs 0.1 s later, under the screen fader's cover, and the new
+  // screen is clear 0.15 s after that: pictures and the next tap come later than that.
   first << "0.5 screenshot " << Shot("menu") << "\n"
         << "# Left Shift + C, the debug chord, gives 10000 coins to carry into the second run\n"
         << "0.6 key-down Left Shift\n0.6 key-down C\n0.7 key-up C\n0.7 key-up Left Shift\n"
@@ -185,10 +187,10 @@ TEST_F(AppRoad, MenuPlayResultRestartAndNextAcrossScenesAndTwoRuns) {
         << "3.0 screenshot " << Shot("hud") << "\n"
         << "14.0 screenshot " << Shot("fail-in-place") << "\n"
         << "14.2 click Canvas/Fail/RestartButton/Face\n"
-        << "14.4 screenshot " << Shot("restart-in-place") << "\n"
+        << "14.6 screenshot " << Shot("restart-in-place") << "\n"
         << "26.0 screenshot " << Shot("win-level1") << "\n"
         << "26.2 click Canvas/Win/NextButton/Face\n"
-        << "26.4 screenshot " << Shot("menu-level2") << "\n"
+        << "26.5 screenshot " << Shot("menu-level2") << "\n"
         << "26.6 click Canvas/MainMenu/PlayButton/Face\n"
         << "38.0 screenshot " << Shot("fail-reload") << "\n"
         << "38.2 click Canvas/Fail/RestartButton/Face\n"
@@ -196,7 +198,7 @@ TEST_F(AppRoad, MenuPlayResultRestartAndNextAcrossScenesAndTwoRuns) {
         << "39.0 screenshot " << Shot("restart-reloaded") << "\n"
         << "50.5 screenshot " << Shot("win-after-reload") << "\n"
         << "50.7 click Canvas/Win/TripleButton/Face\n"
-        << "51.0 click Canvas/MainMenu/PlayButton/Face\n"
+        << "51.1 click Canvas/MainMenu/PlayButton/Face\n"
         << "62.5 screenshot " << Shot("win-level2") << "\n"
         << "62.7 click Canvas/Win/NextButton/Face\n"
         << "63.5 screenshot " << Shot("menu-next-scene") << "\n"

@@ -199,9 +199,10 @@ TEST(AutoplayRun, ALevelItCannotPlanStillEndsTheRun) {
 // Level01 of Scene01 thrown by hand: the rear disc through the gap (a Very Good pass worth 150),
 // then three throws that cross no line, which use up the three health points and lose the level.
 // The first throw comes after the camera's fly-over of the course (2 s from the level's start).
+// PLAY is tapped at 0.9 s: the level starts at 1.0 s, once the screen fade has covered the menu.
 // Everything is in game time, so the run is the same on every machine.
 constexpr const char* kThrows = R"(
-1.0 click GameRig/App/Canvas/MainMenu/PlayButton/Face
+0.9 click GameRig/App/Canvas/MainMenu/PlayButton/Face
 4.0 press-world 0 0.1 1
 4.1 move-world 0 0.1 0.5
 4.2 move-world 0 0.1 0.07
@@ -275,11 +276,11 @@ TEST(ScriptedThrows, APassPaysItsGradeAndThreeMissesLoseTheLevel) {
             "{\"event\": \"LevelStarted\", \"level\": 1, \"score\": 0}\n"
             "{\"event\": \"LevelFailed\", \"level\": 1, \"score\": 180}\n");
 
-  // The Very Good banner shows in the grade colour (#FFE45C) over the course; the fail screen's
-  // card is white where the course was mint.
+  // The Very Good banner shows in the grade colour (#FFE45C) over the course. The tolerance is
+  // tight: the lit gold coins in the same rows come within 8 of the grade colour (the banner's fill
+  // is the colour itself: about 1,400 pixels at 6, the coins' about 10). The fail screen's card is
+  // white where the course was mint.
   // (A half-size screen keeps the software renderer quick; rows are of the 540 x 960 picture.)
-  // The tolerance is tight: the lit gold coins in the same rows come within 8 of the grade colour
-  // (the banner's fill is the colour itself: about 1,400 pixels at 6, the coins' about 10).
   EXPECT_GT(CountColour(dir / "pass.png", 190, 350, 0xFF, 0xE4, 0x5C, 6), 500);
   EXPECT_LT(CountColour(dir / "missed.png", 190, 350, 0xFF, 0xE4, 0x5C, 6), 125);
   EXPECT_GT(CountColour(dir / "fail.png", 110, 310, 0xFF, 0xFF, 0xFF, 6), 25000);

@@ -93,8 +93,9 @@ bool AnyBrokenFile(const fs::path& data) {
 // The first level of the first scene played by hand: the menu's play button, then the rear disc
 // through the gap (a Very Good pass, 150 coins) and over one coin (10). Graded at about 4.7 s of
 // game time; the +150 label starts half a second later and lands at about 6.2 s.
+// PLAY is tapped at 0.9 s: the level starts at 1.0 s, once the screen fade has covered the menu.
 constexpr const char* kPass =
-    "1.0 click GameRig/App/Canvas/MainMenu/PlayButton/Face\n"
+    "0.9 click GameRig/App/Canvas/MainMenu/PlayButton/Face\n"
     "3.0 press-world 0 0.1 1\n"
     "3.1 move-world 0 0.1 0.5\n"
     "3.2 move-world 0 0.1 0.07\n"
