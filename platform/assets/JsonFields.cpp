@@ -260,8 +260,8 @@ class JsonReader final : public FieldVisitor {
   }
 
   // The parsed file that {"$include": path} names.
-  const json& Included(const json& spec, const std::string& field) {
-    const json& path = spec["$include"];
+  const json& Included(const json& entry, const std::string& field) {
+    const json& path = entry["$include"];
     if (!path.is_string()) Wrong(field + ".$include", "a file path", path);
     if (!context_.include) throw FieldError{field, "files cannot be included here"};
     if (++includes_ > kMaxIncludes) throw FieldError{field, "more than " + std::to_string(kMaxIncludes) + " nested includes"};
